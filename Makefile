@@ -1,0 +1,30 @@
+BUILD ?= build
+BENCH_BUILD ?= build-bench
+CMAKE_FLAGS ?=
+
+.PHONY: deps build run test bench clean
+
+deps:
+	./scripts/install-deps
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+run: build
+	./$(BUILD)/src/app/korvel
+
+test: build
+	./scripts/check-layers
+	./scripts/run-tests $(BUILD)
+
+bench: deps
+	KORVEL_EXTRA_PACKAGES=librsvg2-bin ./scripts/install-deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD)
+	./scripts/run-benchmarks $(BENCH_BUILD)
+
+clean:
+	rm -rf $(BUILD) $(BENCH_BUILD)
