@@ -1,0 +1,207 @@
+#pragma once
+
+#include "document/ElementEnums.h"
+#include "document/KorvelElement.h"
+#include "editor/ToolType.h"
+#include "platform/Preferences.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace korvel {
+
+class ImageStore;
+
+// The editor state of one window: active tool, selection, view transform,
+// style defaults for new elements, the in-memory clipboard, undo
+// availability, the current file and its save status. It owns the window's
+// image store for the life of the window.
+//
+// Every property has a change signal. A write notifies only when the value
+// differs (a NaN always differs); the in-place changes clearSelection() and
+// requestFitToView() always notify.
+class AppState : public QObject {
+    Q_OBJECT
+public:
+    // Reads the grid, stroke width and dark mode preferences once, here.
+    explicit AppState(const Preferences& preferences, QObject* parent = nullptr);
+    explicit AppState(QObject* parent = nullptr);
+
+    ImageStore& images() { return *m_images; }
+    const ImageStore& images() const { return *m_images; }
+
+    ToolType activeTool() const { return m_activeTool; }
+    void setActiveTool(ToolType tool);
+
+    const QSet<QString>& selectedElementIds() const { return m_selectedElementIds; }
+    void setSelectedElementIds(const QSet<QString>& ids);
+    // Empties the selection and notifies even when it was already empty.
+    void clearSelection();
+
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+    double scrollX() const { return m_scrollX; }
+    void setScrollX(double scrollX);
+    double scrollY() const { return m_scrollY; }
+    void setScrollY(double scrollY);
+    QPointF scrollOffset() const { return {m_scrollX, m_scrollY}; }
+    // Writes x, then y: only the coordinates that change notify.
+    void setScrollOffset(QPointF offset);
+
+    bool showPropertiesPanel() const { return m_showPropertiesPanel; }
+    void setShowPropertiesPanel(bool show);
+    bool gridEnabled() const { return m_gridEnabled; }
+    void setGridEnabled(bool enabled);
+    const QString& canvasBackground() const { return m_canvasBackground; }
+    void setCanvasBackground(const QString& color);
+
+    bool shiftPressed() const { return m_shiftPressed; }
+    void setShiftPressed(bool pressed);
+    bool altPressed() const { return m_altPressed; }
+    void setAltPressed(bool pressed);
+
+    bool isEditingText() const { return m_isEditingText; }
+    void setIsEditingText(bool editing);
+    const std::optional<QString>& editingElementId() const { return m_editingElementId; }
+    void setEditingElementId(const std::optional<QString>& id);
+
+    // Style defaults of new elements.
+    const QString& strokeColor() const { return m_strokeColor; }
+    void setStrokeColor(const QString& color);
+    const QString& backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QString& color);
+    FillStyle fillStyle() const { return m_fillStyle; }
+    void setFillStyle(FillStyle style);
+    double strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(double width);
+    StrokeStyle strokeStyle() const { return m_strokeStyle; }
+    void setStrokeStyle(StrokeStyle style);
+    qint64 roughness() const { return m_roughness; }
+    void setRoughness(qint64 roughness);
+    // In percent, 0 to 100; elements store it divided by 100.
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity);
+    double fontSize() const { return m_fontSize; }
+    void setFontSize(double size);
+    FontFamily fontFamily() const { return m_fontFamily; }
+    void setFontFamily(FontFamily family);
+    TextAlign textAlign() const { return m_textAlign; }
+    void setTextAlign(TextAlign align);
+
+    // Value copies of the elements last copied in this window.
+    const QList<KorvelElement>& clipboard() const { return m_clipboard; }
+    void setClipboard(const QList<KorvelElement>& elements);
+
+    bool showAIPrompt() const { return m_showAIPrompt; }
+    void setShowAIPrompt(bool show);
+    const QString& aiPromptText() const { return m_aiPromptText; }
+    void setAiPromptText(const QString& text);
+    bool aiIsProcessing() const { return m_aiIsProcessing; }
+    void setAiIsProcessing(bool processing);
+
+    // Copies of the history's stack states, refreshed by whoever calls it.
+    bool canUndo() const { return m_canUndo; }
+    void setCanUndo(bool canUndo);
+    bool canRedo() const { return m_canRedo; }
+    void setCanRedo(bool canRedo);
+
+    // A counter the canvas watches: each increase asks it to fit the drawing.
+    qint64 fitToViewRequest() const { return m_fitToViewRequest; }
+    void setFitToViewRequest(qint64 request);
+    // Adds 1; always notifies.
+    void requestFitToView();
+
+    const std::optional<QUrl>& currentFileURL() const { return m_currentFileURL; }
+    void setCurrentFileURL(const std::optional<QUrl>& url);
+    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
+    void setHasUnsavedChanges(bool unsaved);
+    const std::optional<QString>& customDocumentName() const { return m_customDocumentName; }
+    void setCustomDocumentName(const std::optional<QString>& name);
+
+    // The name the user gave, else the current file's name without its
+    // extension, else "Untitled Drawing".
+    QString documentName() const;
+    // "Unsaved changes", "Not saved yet" or "All changes saved".
+    QString saveStatusText() const;
+    // The zoom in percent, truncated toward zero; a NaN zoom gives 0 and
+    // values beyond the integer range give its nearest end.
+    qint64 zoomPercentage() const;
+
+signals:
+    void activeToolChanged();
+    void selectedElementIdsChanged();
+    void zoomChanged();
+    void scrollXChanged();
+    void scrollYChanged();
+    void showPropertiesPanelChanged();
+    void gridEnabledChanged();
+    void canvasBackgroundChanged();
+    void shiftPressedChanged();
+    void altPressedChanged();
+    void isEditingTextChanged();
+    void editingElementIdChanged();
+    void strokeColorChanged();
+    void backgroundColorChanged();
+    void fillStyleChanged();
+    void strokeWidthChanged();
+    void strokeStyleChanged();
+    void roughnessChanged();
+    void opacityChanged();
+    void fontSizeChanged();
+    void fontFamilyChanged();
+    void textAlignChanged();
+    void clipboardChanged();
+    void showAIPromptChanged();
+    void aiPromptTextChanged();
+    void aiIsProcessingChanged();
+    void canUndoChanged();
+    void canRedoChanged();
+    void fitToViewRequestChanged();
+    void currentFileURLChanged();
+    void hasUnsavedChangesChanged();
+    void customDocumentNameChanged();
+
+private:
+    void readPreferences(const Preferences& preferences);
+
+    ImageStore* m_images;
+    ToolType m_activeTool = ToolType::select;
+    QSet<QString> m_selectedElementIds;
+    double m_zoom = 1.0;
+    double m_scrollX = 0;
+    double m_scrollY = 0;
+    bool m_showPropertiesPanel = true;
+    bool m_gridEnabled = true;
+    QString m_canvasBackground = QStringLiteral("#ffffff");
+    bool m_shiftPressed = false;
+    bool m_altPressed = false;
+    bool m_isEditingText = false;
+    std::optional<QString> m_editingElementId;
+    QString m_strokeColor = QStringLiteral("#1e1e1e");
+    QString m_backgroundColor = QStringLiteral("transparent");
+    FillStyle m_fillStyle = FillStyle::solid;
+    double m_strokeWidth = 2.0;
+    StrokeStyle m_strokeStyle = StrokeStyle::solid;
+    qint64 m_roughness = 1;
+    double m_opacity = 100;
+    double m_fontSize = 20;
+    FontFamily m_fontFamily = FontFamily::handDrawn;
+    TextAlign m_textAlign = TextAlign::left;
+    QList<KorvelElement> m_clipboard;
+    bool m_showAIPrompt = false;
+    QString m_aiPromptText;
+    bool m_aiIsProcessing = false;
+    bool m_canUndo = false;
+    bool m_canRedo = false;
+    qint64 m_fitToViewRequest = 0;
+    std::optional<QUrl> m_currentFileURL;
+    bool m_hasUnsavedChanges = false;
+    std::optional<QString> m_customDocumentName;
+};
+
+} // namespace korvel
