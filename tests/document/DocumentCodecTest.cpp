@@ -1,5 +1,6 @@
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
+#include "ElementPrinting.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -223,6 +224,49 @@ TEST(DocumentReader, RejectsAnyFault)
     // A number beyond 64 bits in an integer field, written as text.
     EXPECT_FALSE(DocumentReader::read(QJsonDocument(validDocument()).toJson().replace(
         "\"version\": 2\n}", "\"version\": 92233720368547758070\n}")));
+}
+
+TEST(DocumentReader, RejectsMalformedJsonText)
+{
+    const QByteArray head = R"({"type":"korvel","version":2,"source":"Korvel","appState":{"viewBackgroundColor":"#fff"},"elements":[)";
+    const auto document = [&](const QByteArray& element, const QByteArray& tail = "]}") { return head + element + tail; };
+    const QByteArray good = R"({"id":"A","type":"text","x":0,"y":0,"width":0,"height":0})";
+    ASSERT_TRUE(DocumentReader::read(document(good)));
+
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"trailing text", document(good, "]} x")},
+        {"missing comma", document(good + good)},
+        {"trailing comma", document(good + ",")},
+        {"leading zero", document(R"({"id":"A","type":"text","x":01,"y":0,"width":0,"height":0})")},
+        {"bare fraction", document(R"({"id":"A","type":"text","x":.5,"y":0,"width":0,"height":0})")},
+        {"beyond doubles", document(R"({"id":"A","type":"text","x":1e400,"y":0,"width":0,"height":0})")},
+        {"raw line break in text", document("{\"id\":\"A\n\",\"type\":\"text\",\"x\":0,\"y\":0,\"width\":0,\"height\":0}")},
+        {"unknown escape", document(R"({"id":"A\q","type":"text","x":0,"y":0,"width":0,"height":0})")},
+        {"short unicode escape", document(R"({"id":"A\u12","type":"text","x":0,"y":0,"width":0,"height":0})")},
+        {"unterminated", document(good, "]")},
+        {"deep nesting", document(R"({"id":"A","type":"text","x":0,"y":0,"width":0,"height":0,"u":)" + QByteArray(100000, '[')
+                                  + QByteArray(100000, ']') + "}")},
+    };
+    for (const auto& [name, bytes] : cases)
+        EXPECT_FALSE(DocumentReader::read(bytes)) << name;
+}
+
+TEST(DocumentReader, DecodesEscapesInKeysAndTexts)
+{
+    const QByteArray text = R"({"type":"korvel","version":2,"source":"Korvel","appState":{"viewBackgroundColor":"#fff"},
+        "elements":[{"\u0069d":"caf\u00e9 \ud83d\ude00 a\/b","type":"text","x":0,"y":0,"width":0,"height":0}]})";
+    const auto read = DocumentReader::read(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->elements[0].id, QString::fromUtf8("caf\u00e9 \U0001F600 a/b"));
+}
+
+TEST(DocumentReader, ReadsElementListsAllOrNothing)
+{
+    const QList<KorvelElement> elements = {fullElement(), KorvelElement::newText(QPointF(1, 2), "t")};
+    EXPECT_EQ(DocumentReader::readElements(*DocumentWriter::writeElements(elements)), elements);
+    EXPECT_FALSE(DocumentReader::readElements(R"({"id":"A"})"));
+    EXPECT_FALSE(DocumentReader::readElements(R"([{"id":"A","type":"text","x":0,"y":0,"width":0,"height":0}, 5])"));
+    EXPECT_EQ(DocumentReader::readElements("[]"), QList<KorvelElement>());
 }
 
 TEST(DocumentReader, FillsDefaultsAndIgnoresUnknownKeys)

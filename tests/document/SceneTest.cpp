@@ -1,3 +1,4 @@
+#include "ElementPrinting.h"
 #include "document/Scene.h"
 
 #include <QSignalSpy>
