@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QVariant>
-#include <cmath>
 
 namespace korvel {
 
@@ -55,27 +54,19 @@ bool asBool(const QJsonValue& v)
     return v.toBool();
 }
 
-// Numbers without a fraction are integers; Qt also stores "1.0" that way.
-std::optional<qint64> integerOf(const QJsonValue& v)
+// Qt stores every number that has an exact 64-bit integer value as an integer
+// ("1.0" and "1e3" too); fractions and out-of-range numbers stay doubles.
+bool storedAsInteger(const QJsonValue& v)
 {
-    const QVariant variant = v.toVariant();
-    if (variant.typeId() == QMetaType::LongLong || variant.typeId() == QMetaType::Int)
-        return variant.toLongLong();
-    const double d = v.toDouble();
-    // 2^63 itself is out of range; everything below it is exact as a double here.
-    if (std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-        return qint64(d);
-    return std::nullopt;
+    const int type = v.toVariant().typeId();
+    return type == QMetaType::LongLong || type == QMetaType::Int;
 }
 
 qint64 asInteger(const QJsonValue& v)
 {
-    if (!v.isDouble())
+    if (!v.isDouble() || !storedAsInteger(v))
         fail();
-    const auto i = integerOf(v);
-    if (!i)
-        fail();
-    return *i;
+    return v.toInteger();
 }
 
 QJsonObject asObject(const QJsonValue& v)
@@ -108,9 +99,8 @@ AnyCodableValue readAnyValue(const QJsonValue& v)
     switch (v.type()) {
     case QJsonValue::Bool: return AnyCodableValue::boolean(v.toBool());
     case QJsonValue::Double: {
-        const QVariant variant = v.toVariant();
-        if (variant.typeId() == QMetaType::LongLong || variant.typeId() == QMetaType::Int)
-            return AnyCodableValue::integer(variant.toLongLong());
+        if (storedAsInteger(v))
+            return AnyCodableValue::integer(v.toInteger());
         return AnyCodableValue::number(v.toDouble());
     }
     case QJsonValue::String: return AnyCodableValue::string(v.toString());
