@@ -1,0 +1,19 @@
+#pragma once
+
+#include "document/KorvelFile.h"
+
+#include <QByteArray>
+#include <optional>
+
+namespace korvel {
+
+// Writes documents and element lists as pretty-printed JSON with sorted keys
+// and slashes escaped as "\/". Writing fails, returning nothing, when any
+// number is not finite.
+namespace DocumentWriter {
+
+std::optional<QByteArray> write(const KorvelFile& file);
+std::optional<QByteArray> writeElements(const QList<KorvelElement>& elements);
+
+} // namespace DocumentWriter
+} // namespace korvel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "document/BinaryFileData.h"
+#include "document/KorvelElement.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <optional>
+
+namespace korvel {
+
+class Clock;
+
+// The embedded images of one drawing, keyed by file id, with a cache of the
+// decoded images so that each is decoded once.
+class ImageStore : public QObject {
+    Q_OBJECT
+public:
+    explicit ImageStore(const Clock& clock, QObject* parent = nullptr);
+    explicit ImageStore(QObject* parent = nullptr);
+
+    const FileMap& files() const { return m_files; }
+    // Notifies only when the map differs.
+    void setFiles(const FileMap& files);
+
+    // Stores the bytes under a new id when they decode as an image.
+    std::optional<QString> addImage(const QByteArray& data, const QString& mimeType);
+    // The decoded image of a stored file; nothing when it is missing or does not decode.
+    std::optional<QImage> image(const std::optional<QString>& fileId);
+    static QString mimeType(const QString& fileExtension);
+
+    void replaceAll(const FileMap& files);
+    // Drops every file that none of `elements` references.
+    void retain(const QList<KorvelElement>& elements);
+    void clear();
+
+    // The bytes of a data URL's payload (the text after its first comma), or
+    // nothing when it is not strict base64.
+    static std::optional<QByteArray> decodeDataURL(const QString& dataURL);
+    static QString makeDataURL(const QByteArray& data, const QString& mimeType);
+    // Decodes through QImageReader under its default allocation limit.
+    static std::optional<QImage> decodeImage(const QByteArray& bytes);
+
+signals:
+    void filesChanged();
+    void imageCacheChanged();
+
+private:
+    const Clock& m_clock;
+    FileMap m_files;
+    QHash<QString, QImage> m_imageCache;
+};
+
+} // namespace korvel

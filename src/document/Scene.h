@@ -1,0 +1,73 @@
+#pragma once
+
+#include "document/KorvelElement.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <optional>
+
+namespace korvel {
+
+// The drawing one window edits: its elements in stacking order (index 0 at
+// the bottom), soft-deleted ones included. Lookups by id find the first match.
+class Scene : public QObject {
+    Q_OBJECT
+public:
+    explicit Scene(QObject* parent = nullptr);
+
+    const QList<KorvelElement>& elements() const { return m_elements; }
+    // Replaces the whole list; notifies only when it differs.
+    void setElements(const QList<KorvelElement>& elements);
+
+    // Edits the stored list in place and always notifies.
+    template <typename Edit>
+    void mutateElements(Edit&& edit)
+    {
+        edit(m_elements);
+        changed();
+    }
+    // Edits the element at `index` in place and always notifies.
+    template <typename Edit>
+    void mutateElement(qsizetype index, Edit&& edit)
+    {
+        edit(m_elements[index]);
+        changed();
+    }
+
+    QList<KorvelElement> nonDeletedElements() const;
+    void addElement(const KorvelElement& element);
+    void updateElement(const KorvelElement& element);
+    void deleteElement(const QString& id);
+    void removeElement(const QString& id);
+    std::optional<KorvelElement> getElement(const QString& id) const;
+
+    void moveToFront(const QString& id);
+    void moveToBack(const QString& id);
+    void moveForward(const QString& id);
+    void moveBackward(const QString& id);
+
+    // The non-deleted elements whose box meets `rect`.
+    QList<KorvelElement> elementsIn(const QRectF& rect) const;
+    // The non-deleted elements whose box meets the world area that a view of
+    // `bounds`' size shows at `zoom` and `scrollOffset`, in stacking order.
+    QList<KorvelElement> visibleElements(const QRectF& bounds, double zoom, QPointF scrollOffset) const;
+
+    // Index of the first element with `id`, or -1. Backed by a map that is
+    // rebuilt lazily after a change, so loops can look ids up cheaply.
+    qsizetype indexOf(const QString& id) const;
+
+signals:
+    void elementsChanged();
+
+private:
+    void changed();
+
+    QList<KorvelElement> m_elements;
+    mutable QHash<QString, qsizetype> m_index;
+    mutable bool m_indexValid = false;
+};
+
+} // namespace korvel
