@@ -17,6 +17,7 @@ public:
     void endObject();
     void beginArray();
     void endArray();
+    // A fixed ASCII record key, written without escaping.
     void key(const char* name);
     void key(const QString& name);
 
@@ -35,6 +36,10 @@ private:
     void open(char bracket);
     void close(char bracket);
     void writeEscaped(const QString& text);
+    void reserveFor(qsizetype extra);
+    void put(char c);
+    void put(const char* text);
+    void put(const char* data, qsizetype size);
 
     QByteArray m_out;
     std::vector<bool> m_levelHasItems;
