@@ -1,5 +1,7 @@
 #include "editor/AppState.h"
 
+#include "account/AISettings.h"
+#include "account/AuthManager.h"
 #include "document/ImageStore.h"
 #include "document/TextEquality.h"
 
@@ -42,6 +44,8 @@ const QString kDarkModeKey = QStringLiteral("pref_dark_mode");
 
 AppState::AppState(const Preferences& preferences, QObject* parent)
     : QObject(parent)
+    , m_aiSettings(new AISettings(preferences, this))
+    , m_auth(new AuthManager(this))
     , m_images(new ImageStore(this))
 {
     readPreferences(preferences);

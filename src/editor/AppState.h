@@ -15,23 +15,63 @@
 
 namespace korvel {
 
+class AISettings;
+class AuthManager;
 class ImageStore;
 
 // The editor state of one window: active tool, selection, view transform,
 // style defaults for new elements, the in-memory clipboard, undo
 // availability, the current file and its save status. It owns the window's
-// image store for the life of the window.
+// backend settings, account and image store for the life of the window.
 //
 // Every property has a change signal. A write notifies only when the value
 // differs (a NaN always differs); the in-place changes clearSelection() and
 // requestFitToView() always notify.
 class AppState : public QObject {
     Q_OBJECT
+    Q_PROPERTY(ToolType activeTool READ activeTool WRITE setActiveTool NOTIFY activeToolChanged)
+    Q_PROPERTY(QSet<QString> selectedElementIds READ selectedElementIds WRITE setSelectedElementIds NOTIFY selectedElementIdsChanged)
+    Q_PROPERTY(double zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
+    Q_PROPERTY(double scrollX READ scrollX WRITE setScrollX NOTIFY scrollXChanged)
+    Q_PROPERTY(double scrollY READ scrollY WRITE setScrollY NOTIFY scrollYChanged)
+    Q_PROPERTY(bool showPropertiesPanel READ showPropertiesPanel WRITE setShowPropertiesPanel NOTIFY showPropertiesPanelChanged)
+    Q_PROPERTY(bool gridEnabled READ gridEnabled WRITE setGridEnabled NOTIFY gridEnabledChanged)
+    Q_PROPERTY(QString canvasBackground READ canvasBackground WRITE setCanvasBackground NOTIFY canvasBackgroundChanged)
+    Q_PROPERTY(bool shiftPressed READ shiftPressed WRITE setShiftPressed NOTIFY shiftPressedChanged)
+    Q_PROPERTY(bool altPressed READ altPressed WRITE setAltPressed NOTIFY altPressedChanged)
+    Q_PROPERTY(bool isEditingText READ isEditingText WRITE setIsEditingText NOTIFY isEditingTextChanged)
+    Q_PROPERTY(std::optional<QString> editingElementId READ editingElementId WRITE setEditingElementId NOTIFY editingElementIdChanged)
+    Q_PROPERTY(QString strokeColor READ strokeColor WRITE setStrokeColor NOTIFY strokeColorChanged)
+    Q_PROPERTY(QString backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(FillStyle fillStyle READ fillStyle WRITE setFillStyle NOTIFY fillStyleChanged)
+    Q_PROPERTY(double strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+    Q_PROPERTY(StrokeStyle strokeStyle READ strokeStyle WRITE setStrokeStyle NOTIFY strokeStyleChanged)
+    Q_PROPERTY(qint64 roughness READ roughness WRITE setRoughness NOTIFY roughnessChanged)
+    Q_PROPERTY(double opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
+    Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged)
+    Q_PROPERTY(FontFamily fontFamily READ fontFamily WRITE setFontFamily NOTIFY fontFamilyChanged)
+    Q_PROPERTY(TextAlign textAlign READ textAlign WRITE setTextAlign NOTIFY textAlignChanged)
+    Q_PROPERTY(QList<KorvelElement> clipboard READ clipboard WRITE setClipboard NOTIFY clipboardChanged)
+    Q_PROPERTY(bool showAIPrompt READ showAIPrompt WRITE setShowAIPrompt NOTIFY showAIPromptChanged)
+    Q_PROPERTY(QString aiPromptText READ aiPromptText WRITE setAiPromptText NOTIFY aiPromptTextChanged)
+    Q_PROPERTY(bool aiIsProcessing READ aiIsProcessing WRITE setAiIsProcessing NOTIFY aiIsProcessingChanged)
+    Q_PROPERTY(bool canUndo READ canUndo WRITE setCanUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(bool canRedo READ canRedo WRITE setCanRedo NOTIFY canRedoChanged)
+    Q_PROPERTY(qint64 fitToViewRequest READ fitToViewRequest WRITE setFitToViewRequest NOTIFY fitToViewRequestChanged)
+    Q_PROPERTY(std::optional<QUrl> currentFileURL READ currentFileURL WRITE setCurrentFileURL NOTIFY currentFileURLChanged)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges WRITE setHasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
+    Q_PROPERTY(std::optional<QString> customDocumentName READ customDocumentName WRITE setCustomDocumentName NOTIFY customDocumentNameChanged)
 public:
-    // Reads the grid, stroke width and dark mode preferences once, here.
+    // Reads the grid, stroke width and dark mode preferences once, here. The
+    // backend settings keep `preferences` for their own later load.
     explicit AppState(const Preferences& preferences, QObject* parent = nullptr);
     explicit AppState(QObject* parent = nullptr);
 
+    // The owned objects are never replaced.
+    AISettings& aiSettings() { return *m_aiSettings; }
+    const AISettings& aiSettings() const { return *m_aiSettings; }
+    AuthManager& auth() { return *m_auth; }
+    const AuthManager& auth() const { return *m_auth; }
     ImageStore& images() { return *m_images; }
     const ImageStore& images() const { return *m_images; }
 
@@ -169,6 +209,8 @@ signals:
 private:
     void readPreferences(const Preferences& preferences);
 
+    AISettings* m_aiSettings;
+    AuthManager* m_auth;
     ImageStore* m_images;
     ToolType m_activeTool = ToolType::select;
     QSet<QString> m_selectedElementIds;

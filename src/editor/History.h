@@ -20,6 +20,8 @@ class Scene;
 // history lives in memory only and is never cleared.
 class History : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QList<Delta> undoStack READ undoStack NOTIFY undoStackChanged)
+    Q_PROPERTY(QList<Delta> redoStack READ redoStack NOTIFY redoStackChanged)
 public:
     explicit History(const Clock& clock, QObject* parent = nullptr);
     explicit History(QObject* parent = nullptr);

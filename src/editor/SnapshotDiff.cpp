@@ -2,12 +2,26 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace korvel::SnapshotDiff {
 
 namespace {
 
 using Elements = QList<KorvelElement>;
+
+// Copies the elements at `indices`, or shares the whole list when they are
+// all of it, as when a drawing replaces another.
+Elements pick(const Elements& elements, const QList<qsizetype>& indices)
+{
+    if (indices.size() == elements.size())
+        return elements;
+    Elements picked;
+    picked.reserve(indices.size());
+    for (qsizetype i : indices)
+        picked.append(elements[i]);
+    return picked;
+}
 
 // The common case: both lists hold the same ids at the same indices, apart
 // from elements added or removed at the top. The lists are compared in place
@@ -23,7 +37,8 @@ std::optional<ElementDelta> compareInPlace(const Elements& from, const Elements&
             differing.append(i);
     }
     ElementDelta delta;
-    const Elements& longer = from.size() > to.size() ? from : to;
+    const bool shrank = from.size() > to.size();
+    const Elements& longer = shrank ? from : to;
     if (differing.isEmpty() && longer.size() == common)
         return delta;
 
@@ -44,23 +59,22 @@ std::optional<ElementDelta> compareInPlace(const Elements& from, const Elements&
     for (qsizetype i : differing)
         if (firstIndex.value(from[i].id, i) == i)
             delta.modifiedElements.append({from[i], to[i]});
-    if (to.size() > common) {
-        for (qsizetype i = common; i < to.size(); ++i)
-            if (!firstIndex.contains(to[i].id))
-                delta.addedElements.append(to[i]);
-    } else {
-        QSet<QString> seen;
-        for (qsizetype i = common; i < from.size(); ++i) {
-            const QString& id = from[i].id;
-            if (firstIndex.contains(id))
-                continue;
-            delta.removedElements.append(from[i]);
-            if (!seen.contains(id)) {
-                seen.insert(id);
-                delta.removedElementIds.append(id);
-            }
+    QList<qsizetype> tail;
+    QSet<QString> seen;
+    for (qsizetype i = common; i < longer.size(); ++i) {
+        const QString& id = longer[i].id;
+        if (firstIndex.contains(id))
+            continue;
+        tail.append(i);
+        if (shrank && !seen.contains(id)) {
+            seen.insert(id);
+            delta.removedElementIds.append(id);
         }
     }
+    if (shrank)
+        delta.removedElements = pick(from, tail);
+    else
+        delta.addedElements = pick(to, tail);
     return delta;
 }
 
@@ -72,19 +86,6 @@ QHash<QString, qsizetype> firstIndices(const Elements& elements)
     for (qsizetype i = elements.size() - 1; i >= 0; --i)
         index.insert(elements[i].id, i);
     return index;
-}
-
-// Copies the elements at `indices`, or shares the whole list when they are
-// all of it, as when a drawing replaces another.
-Elements pick(const Elements& elements, const QList<qsizetype>& indices)
-{
-    if (indices.size() == elements.size())
-        return elements;
-    Elements picked;
-    picked.reserve(indices.size());
-    for (qsizetype i : indices)
-        picked.append(elements[i]);
-    return picked;
 }
 
 ElementDelta compareById(const Elements& from, const Elements& to)

@@ -1,6 +1,8 @@
 #include "ElementFactory.h"
 #include "TempSettings.h"
 
+#include "account/AISettings.h"
+#include "account/AuthManager.h"
 #include "document/ImageStore.h"
 #include "editor/AppState.h"
 
@@ -39,6 +41,23 @@ TEST(AppState, StartsWithTheDefaultsWhenNothingIsStored)
     EXPECT_TRUE(state.images().files().isEmpty());
     EXPECT_EQ(state.saveStatusText(), "Not saved yet");
     EXPECT_EQ(state.documentName(), "Untitled Drawing");
+}
+
+TEST(AppState, OwnsASignedOutAccountOnTheBuiltInBackend)
+{
+    test::TempSettings settings;
+    // The backend override is the settings object's own later load, not
+    // something the editor state reads.
+    settings.settings()->setValue("ai_backend_url", "https://other.example");
+    AppState state(settings.preferences());
+    EXPECT_EQ(state.aiSettings().backendBaseURL(), AISettings::defaultBaseURL());
+    EXPECT_FALSE(state.aiSettings().lastUsage().has_value());
+    EXPECT_FALSE(state.auth().isSignedIn());
+    EXPECT_FALSE(state.auth().email().has_value());
+    EXPECT_FALSE(state.auth().idToken().has_value());
+    EXPECT_EQ(state.aiSettings().parent(), &state);
+    EXPECT_EQ(state.auth().parent(), &state);
+    EXPECT_EQ(state.images().parent(), &state);
 }
 
 struct PreferenceCase {

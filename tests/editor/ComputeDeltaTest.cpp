@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ComputeDeltaTest,
     ::testing::Values(
         DiffCase{"Nothing", {{"A", 0}, {"B", 0}}, {{"A", 0}, {"B", 0}}, {}, {}, {}, {}},
+        DiffCase{"AllAdded", {}, {{"A", 0}, {"B", 0}}, {"A", "B"}, {}, {}, {}},
+        DiffCase{"AllRemoved", {{"A", 0}, {"B", 0}}, {}, {}, {"A", "B"}, {"A", "B"}, {}},
         DiffCase{"AddedOnTop", {{"A", 0}}, {{"A", 0}, {"B", 0}, {"C", 0}}, {"B", "C"}, {}, {}, {}},
         DiffCase{"RemovedFromTop", {{"A", 0}, {"B", 0}}, {{"A", 0}}, {}, {"B"}, {"B"}, {}},
         DiffCase{"RemovedFromMiddle", {{"A", 0}, {"B", 0}, {"C", 0}}, {{"A", 0}, {"C", 0}}, {}, {"B"}, {"B"}, {}},
