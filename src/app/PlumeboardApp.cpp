@@ -3,6 +3,7 @@
 #include "platform/Updater.h"
 #include "ui/CheckForUpdatesView.h"
 #include "ui/ContentView.h"
+#include "ui/EditMenuCommands.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -15,6 +16,7 @@ PlumeboardApp::PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences
     , m_updater(std::move(updater))
     , m_preferences(preferences)
     , m_checkForUpdates(new CheckForUpdatesView(*m_updater, this))
+    , m_editCommands(new EditMenuCommands(this))
 {
 }
 
@@ -57,6 +59,7 @@ void PlumeboardApp::raiseWindow()
 
 void PlumeboardApp::installMenus(ContentView& window)
 {
+    m_editCommands->addTo(*window.menuBar()->addMenu(tr("&Edit")));
     m_checkForUpdates->installInto(*window.menuBar());
 }
 

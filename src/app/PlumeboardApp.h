@@ -11,6 +11,7 @@ namespace korvel {
 
 class CheckForUpdatesView;
 class ContentView;
+class EditMenuCommands;
 class Updater;
 
 // The application: the one updater, for the whole run, and the windows, each
@@ -23,6 +24,7 @@ public:
 
     Updater& updater() const { return *m_updater; }
     CheckForUpdatesView& checkForUpdatesItem() const { return *m_checkForUpdates; }
+    EditMenuCommands& editCommands() const { return *m_editCommands; }
 
     // Opens a new window at 1280 x 800, centred on the screen.
     ContentView* openWindow();
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<Updater> m_updater;
     Preferences m_preferences;
     CheckForUpdatesView* m_checkForUpdates;
+    EditMenuCommands* m_editCommands;
     QList<QPointer<ContentView>> m_windows;
 };
 
