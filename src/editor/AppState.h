@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/BinaryFileData.h"
 #include "document/ElementEnums.h"
 #include "document/KorvelElement.h"
 #include "editor/ToolType.h"
@@ -17,7 +18,9 @@ namespace korvel {
 
 class AISettings;
 class AuthManager;
+class History;
 class ImageStore;
+class Scene;
 
 // The editor state of one window: active tool, selection, view transform,
 // style defaults for new elements, the in-memory clipboard, undo
@@ -172,6 +175,24 @@ public:
     // values beyond the integer range give its nearest end.
     qint64 zoomPercentage() const;
 
+    // Edit operations of the canvas keys and the lock tool. Each that changes
+    // the drawing records one undo step. Copies made by duplicate and paste
+    // lie 20 right of and 20 below their sources, with new ids, seeds and
+    // version nonces, version 1, and bindings that only tie copies made
+    // together.
+    void duplicateSelected(Scene& scene, History& history);
+    // Copies the selected non-deleted elements, with the embedded images they
+    // name, into the in-memory clipboard; with nothing selected it empties it.
+    void copySelected(const Scene& scene);
+    void lockSelected(Scene& scene, History& history);
+    void unlockAll(Scene& scene, History& history);
+    // Also puts back the clipboard's images that the store no longer holds.
+    void pasteFromClipboard(Scene& scene, History& history);
+
+    // Captures the change into `history` and copies its undo and redo
+    // availability into canUndo and canRedo.
+    void recordUndoStep(Scene& scene, History& history);
+
 signals:
     void activeToolChanged();
     void selectedElementIdsChanged();
@@ -235,6 +256,9 @@ private:
     FontFamily m_fontFamily = FontFamily::handDrawn;
     TextAlign m_textAlign = TextAlign::left;
     QList<KorvelElement> m_clipboard;
+    // The embedded images the clipboard's elements name, kept with them so
+    // that a paste after the drawing was replaced still has their bytes.
+    FileMap m_clipboardFiles;
     bool m_showAIPrompt = false;
     QString m_aiPromptText;
     bool m_aiIsProcessing = false;

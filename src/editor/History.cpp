@@ -1,5 +1,6 @@
 #include "editor/History.h"
 
+#include "document/ImageStore.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/ElementListEditor.h"
@@ -61,6 +62,38 @@ void applyForwards(const Delta& delta, Scene& scene)
     scene.setElements(editor.result());
 }
 
+void addFileOf(const KorvelElement& e, QSet<QString>& fileIds)
+{
+    if (e.fileId)
+        fileIds.insert(*e.fileId);
+}
+
+// The embedded files named by the records that undoing `delta` puts back.
+QSet<QString> filesNamedBackwards(const Delta& delta)
+{
+    QSet<QString> fileIds;
+    for (const ElementDelta& part : delta.parts) {
+        for (const KorvelElement& e : part.removedElements)
+            addFileOf(e, fileIds);
+        for (const Change<KorvelElement>& change : part.modifiedElements)
+            addFileOf(change.old, fileIds);
+    }
+    return fileIds;
+}
+
+// The embedded files named by the records that redoing `delta` puts back.
+QSet<QString> filesNamedForwards(const Delta& delta)
+{
+    QSet<QString> fileIds;
+    for (const ElementDelta& part : delta.parts) {
+        for (const KorvelElement& e : part.addedElements)
+            addFileOf(e, fileIds);
+        for (const Change<KorvelElement>& change : part.modifiedElements)
+            addFileOf(change.newValue, fileIds);
+    }
+    return fileIds;
+}
+
 } // namespace
 
 History::History(const Clock& clock, QObject* parent)
@@ -117,6 +150,9 @@ void History::undo(Scene& scene, AppState& appState)
         return;
     Delta entry = m_undoStack.takeLast();
     applyBackwards(entry, scene);
+    // A save or another drawing may have dropped the images these elements
+    // show; the store keeps them aside for exactly this.
+    appState.images().restoreEvicted(filesNamedBackwards(entry));
     if (entry.appStateChanges)
         appState.setSelectedElementIds(entry.appStateChanges->old.selectedElementIds);
     m_redoStack.append(std::move(entry));
@@ -131,6 +167,7 @@ void History::redo(Scene& scene, AppState& appState)
         return;
     Delta entry = m_redoStack.takeLast();
     applyForwards(entry, scene);
+    appState.images().restoreEvicted(filesNamedForwards(entry));
     if (entry.appStateChanges)
         appState.setSelectedElementIds(entry.appStateChanges->newValue.selectedElementIds);
     m_undoStack.append(std::move(entry));

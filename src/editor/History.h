@@ -37,7 +37,9 @@ public:
     // unsaved changes and empties the redo stack.
     void capture(Scene& scene, AppState& appState);
     // Apply the top entry of the respective stack; nothing happens when it is
-    // empty. The scene's elements are written once.
+    // empty. The scene's elements are written once, and the embedded images
+    // that the restored elements name come back into the image store when it
+    // had let them go.
     void undo(Scene& scene, AppState& appState);
     void redo(Scene& scene, AppState& appState);
 

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -119,6 +120,65 @@ TEST_F(ImageStoreTest, RetainKeepsFilesOfEveryReferencingElement)
     store.clear();
     EXPECT_TRUE(store.files().isEmpty());
     EXPECT_EQ(spy.count(), 1);
+}
+
+// Whatever takes a record out of `files` keeps it aside for the history to
+// bring back, while `files` itself holds exactly the drawing's images.
+struct EvictionCase {
+    const char* name;
+    std::function<void(ImageStore&)> evict;
+};
+
+void PrintTo(const EvictionCase& c, std::ostream* os) { *os << c.name; }
+
+class ImageStoreEvictionTest : public ImageStoreTest, public ::testing::WithParamInterface<EvictionCase> {};
+
+TEST_P(ImageStoreEvictionTest, EvictedRecordsComeBackOnlyWhenAsked)
+{
+    const QString id = *store.addImage(encoded(QSize(2, 2), Qt::red), "image/png");
+    const BinaryFileData record = store.files().value(id);
+
+    GetParam().evict(store);
+    ASSERT_FALSE(store.files().contains(id));
+    const FileMap afterEviction = store.files();
+
+    QSignalSpy spy(&store, &ImageStore::filesChanged);
+    store.restoreEvicted({"unknown"});
+    EXPECT_EQ(spy.count(), 0);
+    store.restoreEvicted({id, "unknown"});
+    EXPECT_EQ(spy.count(), 1);
+    FileMap expected = afterEviction;
+    expected.insert(id, record);
+    EXPECT_EQ(store.files(), expected);
+    EXPECT_EQ(store.image(id)->pixelColor(0, 0), QColor(Qt::red));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Evictions, ImageStoreEvictionTest,
+    ::testing::Values(EvictionCase{"retain", [](ImageStore& s) { s.retain({}); }},
+                      EvictionCase{"clear", [](ImageStore& s) { s.clear(); }},
+                      EvictionCase{"replaceAll",
+                                   [](ImageStore& s) {
+                                       s.replaceAll({{"OTHER", BinaryFileData{"OTHER", "image/png", "x", 1}}});
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageStoreTest, RestoringNeverReplacesAStoredRecord)
+{
+    FileMap first{{"F", BinaryFileData{"F", "image/png", "first", 1}}};
+    FileMap second{{"F", BinaryFileData{"F", "image/png", "second", 2}}};
+    store.replaceAll(first);
+    store.replaceAll(second);
+    store.restoreEvicted({"F"});
+    EXPECT_EQ(store.files(), second);
+
+    QSignalSpy spy(&store, &ImageStore::filesChanged);
+    store.addMissing(first);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(store.files(), second);
+    store.addMissing({{"G", BinaryFileData{"G", "image/png", "g", 3}}});
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(store.files().keys(), (QStringList{"F", "G"}));
 }
 
 TEST(ImageStoreMimeTypes, MapExtensionsInAnyCase)

@@ -3,6 +3,7 @@
 #include "TempSettings.h"
 
 #include "document/Scene.h"
+#include "document/ImageStore.h"
 #include "editor/AppState.h"
 #include "editor/History.h"
 
@@ -292,6 +293,58 @@ INSTANTIATE_TEST_SUITE_P(
                    {[](Scene& s) { s.addElement(kX); }, [](Scene& s) { s.updateElement(movedTo(kX, 3)); }},
                    {kA},
                    {kA, movedTo(kX, 3)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An image whose element is gone from the drawing can leave the store (a
+// pruning save, a new drawing, another document); undo and redo that bring
+// the element back must bring its bytes back too.
+struct ImageEvictionCase {
+    const char* name;
+    std::function<void(Scene&, ImageStore&)> evict;
+};
+
+void PrintTo(const ImageEvictionCase& c, std::ostream* os) { *os << c.name; }
+
+class HistoryImageTest : public HistoryTest, public ::testing::WithParamInterface<ImageEvictionCase> {};
+
+KorvelElement showing(const QString& fileId)
+{
+    KorvelElement e = element("IMG");
+    e.type = ElementType::image;
+    e.fileId = fileId;
+    return e;
+}
+
+TEST_P(HistoryImageTest, RestoredElementsGetTheirImagesBack)
+{
+    ImageStore& images = appState.images();
+    images.replaceAll({{"F", BinaryFileData{"F", "image/png", "data:image/png;base64,AAAA", 5}}});
+    const FileMap inserted = images.files();
+    capture();
+    scene.addElement(showing("F"));
+    captureAfter(1);
+
+    undo();
+    GetParam().evict(scene, images);
+    ASSERT_FALSE(images.files().contains("F"));
+    redo();
+    EXPECT_EQ(images.files().value("F"), inserted.value("F"));
+
+    // The same on the way back: the element leaves, the image is dropped,
+    // and undo brings both back.
+    scene.removeElement("IMG");
+    captureAfter(1);
+    GetParam().evict(scene, images);
+    ASSERT_FALSE(images.files().contains("F"));
+    undo();
+    EXPECT_EQ(images.files().value("F"), inserted.value("F"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Evictions, HistoryImageTest,
+    ::testing::Values(ImageEvictionCase{"PruningSave", [](Scene& s, ImageStore& i) { i.retain(s.elements()); }},
+                      ImageEvictionCase{"NewDrawing", [](Scene&, ImageStore& i) { i.clear(); }},
+                      ImageEvictionCase{"OtherDocument", [](Scene&, ImageStore& i) { i.replaceAll({}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryTest, RepeatedIdsFollowTheFirstMatch)
