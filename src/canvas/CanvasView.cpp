@@ -258,18 +258,6 @@ void CanvasView::pointerMoved(QPointF view)
     setCursor(CanvasCursors::forPointer(screenToWorld(view), m_scene, m_appState, devicePixelRatioF()));
 }
 
-void CanvasView::refreshUndoFlags()
-{
-    m_appState.setCanUndo(!m_history.undoStack().isEmpty());
-    m_appState.setCanRedo(!m_history.redoStack().isEmpty());
-}
-
-void CanvasView::recordUndoStep()
-{
-    m_history.capture(m_scene, m_appState);
-    refreshUndoFlags();
-}
-
 // Pointer input --------------------------------------------------------------
 
 void CanvasView::mousePressEvent(QMouseEvent* event)
@@ -390,7 +378,7 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event)
     if (gesture == Gesture::tool)
         if (DrawingTool* tool = m_toolManager->currentTool())
             tool->mouseUp(screenToWorld(event->position()), m_scene, m_appState);
-    recordUndoStep();
+    m_appState.recordUndoStep(m_scene, m_history);
     update();
 }
 
@@ -441,7 +429,7 @@ void CanvasView::lockElement(QPointF world)
         if (elements[i].isDeleted || !SelectionTool::hitTest(world, elements[i]))
             continue;
         m_scene.mutateElement(i, [](KorvelElement& e) { e.locked = !e.locked; });
-        recordUndoStep();
+        m_appState.recordUndoStep(m_scene, m_history);
         break;
     }
     update();
@@ -494,7 +482,7 @@ void CanvasView::placeImage(const QString& fileId, QPointF world)
     m_scene.addElement(element);
     m_appState.setSelectedElementIds({element.id});
     m_appState.setActiveTool(ToolType::select);
-    recordUndoStep();
+    m_appState.recordUndoStep(m_scene, m_history);
 }
 
 // Keys ----------------------------------------------------------------------
@@ -576,7 +564,7 @@ void CanvasView::deleteSelection()
                     e.isDeleted = true;
         });
     m_appState.clearSelection();
-    recordUndoStep();
+    m_appState.recordUndoStep(m_scene, m_history);
 }
 
 // In-place text editing -------------------------------------------------------
@@ -663,7 +651,7 @@ void CanvasView::finishTextEditing()
         m_scene.removeElement(*id);
     }
     m_appState.setActiveTool(ToolType::select);
-    recordUndoStep();
+    m_appState.recordUndoStep(m_scene, m_history);
     setFocus(Qt::OtherFocusReason);
     update();
 }

@@ -94,8 +94,6 @@ private:
     std::optional<KorvelElement> hitTestTextElement(QPointF world) const;
     void placeImage(const QString& fileId, QPointF world);
     void cancelTextEditing();
-    void refreshUndoFlags();
-    void recordUndoStep();
     void refreshCursor();
     void pointerMoved(QPointF view);
     // A zoom step of a wheel or pinch gesture: the picture is shown scaled

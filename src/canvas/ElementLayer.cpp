@@ -9,7 +9,6 @@
 #include "render/GridRenderer.h"
 #include "render/RenderCache.h"
 
-#include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
 #include <QThreadPool>
@@ -286,8 +285,7 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
                 pictures.insert(*e.fileId, *picture);
     }
     const auto makeShape = [&](qsizetype i) { m_entries[size_t(i)].shape = RenderCache::shared().shape(m_elements[i]); };
-    const bool threads = QFontDatabase::supportsThreadedFontRendering();
-    if (threads && qsizetype(unshaped.size()) >= kParallelElements) {
+    if (qsizetype(unshaped.size()) >= kParallelElements) {
         const int chunk = 64;
         parallelFor(int((unshaped.size() + chunk - 1) / chunk), [&](int c) {
             const size_t end = std::min(unshaped.size(), size_t(c + 1) * chunk);
@@ -302,7 +300,7 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
     // Bands of whole rows, each drawn by its own painter into its own rows of
     // the picture.
     int bands = 1;
-    if (threads && (qsizetype(drawn.size()) >= kParallelElements || qint64(bounds.width()) * bounds.height() >= kParallelPixels))
+    if ((qsizetype(drawn.size()) >= kParallelElements || qint64(bounds.width()) * bounds.height() >= kParallelPixels))
         bands = std::clamp(bounds.height() / kMinimumBandRows, 1, 2 * QThreadPool::globalInstance()->maxThreadCount());
     const double dpr = m_setting.devicePixelRatio;
     const double zoom = m_setting.transform.zoom;

@@ -1,5 +1,6 @@
 #include "ui/ContentView.h"
 
+#include "canvas/CanvasView.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/History.h"
@@ -14,6 +15,8 @@ ContentView::ContentView(const Preferences& preferences, QWidget* parent)
     , m_history(new History(this))
 {
     setWindowTitle(QStringLiteral("Korvel"));
+    m_canvas = new CanvasView(*m_scene, *m_appState, *m_history, this);
+    setCentralWidget(m_canvas);
 }
 
 ContentView::~ContentView() = default;

@@ -5,6 +5,7 @@
 namespace korvel {
 
 class AppState;
+class CanvasView;
 class History;
 class Preferences;
 class Scene;
@@ -20,11 +21,13 @@ public:
     AppState& appState() const { return *m_appState; }
     Scene& scene() const { return *m_scene; }
     History& history() const { return *m_history; }
+    CanvasView& canvas() const { return *m_canvas; }
 
 private:
     AppState* m_appState;
     Scene* m_scene;
     History* m_history;
+    CanvasView* m_canvas;
 };
 
 } // namespace korvel
