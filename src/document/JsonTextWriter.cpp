@@ -7,7 +7,8 @@
 
 namespace korvel {
 
-JsonTextWriter::JsonTextWriter()
+JsonTextWriter::JsonTextWriter(Layout layout)
+    : m_layout(layout)
 {
     m_out.reserve(4096);
 }
@@ -40,6 +41,8 @@ void JsonTextWriter::put(const char* data, qsizetype size)
 
 void JsonTextWriter::newlineAndIndent()
 {
+    if (m_layout == Layout::compact)
+        return;
     static const char spaces[] = "                                                                ";
     put('\n');
     qsizetype indent = qsizetype(m_levelHasItems.size()) * 2;
@@ -91,7 +94,7 @@ void JsonTextWriter::key(const char* name)
     beforeValue();
     put('"');
     put(name);
-    put("\" : ");
+    put(m_layout == Layout::pretty ? "\" : " : "\":");
     m_afterKey = true;
 }
 
@@ -99,7 +102,7 @@ void JsonTextWriter::key(const QString& name)
 {
     beforeValue();
     writeEscaped(name);
-    put(" : ");
+    put(m_layout == Layout::pretty ? " : " : ":");
     m_afterKey = true;
 }
 

@@ -11,7 +11,8 @@ namespace korvel {
 // marks the output failed instead of writing something no reader accepts.
 class JsonTextWriter {
 public:
-    JsonTextWriter();
+    enum class Layout { pretty, compact };
+    explicit JsonTextWriter(Layout layout = Layout::pretty);
 
     void beginObject();
     void endObject();
@@ -41,6 +42,7 @@ private:
     void put(const char* text);
     void put(const char* data, qsizetype size);
 
+    Layout m_layout;
     QByteArray m_out;
     std::vector<bool> m_levelHasItems;
     bool m_afterKey = false;

@@ -3,7 +3,7 @@
 #include "document/ElementIdentity.h"
 #include "document/ImageStore.h"
 #include "document/Scene.h"
-#include "editor/CopiedBindings.h"
+#include "editor/CopyBindings.h"
 #include "editor/History.h"
 
 #include <QHash>
@@ -34,7 +34,7 @@ QList<KorvelElement> offsetCopies(const QList<KorvelElement>& sources)
         copyIdBySourceId.insert(source.id, copy.id);
         copies.append(std::move(copy));
     }
-    remapCopiedBindings(copies, copyIdBySourceId);
+    remapCopyBindings(copies, copyIdBySourceId);
     return copies;
 }
 

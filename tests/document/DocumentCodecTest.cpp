@@ -267,6 +267,11 @@ TEST(DocumentReader, ReadsElementListsAllOrNothing)
     EXPECT_FALSE(DocumentReader::readElements(R"({"id":"A"})"));
     EXPECT_FALSE(DocumentReader::readElements(R"([{"id":"A","type":"text","x":0,"y":0,"width":0,"height":0}, 5])"));
     EXPECT_EQ(DocumentReader::readElements("[]"), QList<KorvelElement>());
+
+    const QByteArray compact = *DocumentWriter::writeElements(elements, JsonTextWriter::Layout::compact);
+    EXPECT_FALSE(compact.contains('\n'));
+    EXPECT_TRUE(compact.startsWith("[{\"angle\":0.5,"));
+    EXPECT_EQ(DocumentReader::readElements(compact), elements);
 }
 
 TEST(DocumentReader, FillsDefaultsAndIgnoresUnknownKeys)

@@ -1,0 +1,306 @@
+#include "render/ElementRenderer.h"
+
+#include "document/BoxGeometry.h"
+#include "render/CurveFlattener.h"
+#include "render/ElementFonts.h"
+#include "render/FillPattern.h"
+#include "render/LockBadge.h"
+#include "render/RenderCache.h"
+#include "render/StrokePen.h"
+#include "render/WideStroke.h"
+
+#include <QPaintDevice>
+#include <QTextBoundaryFinder>
+#include <cmath>
+#include <limits>
+
+namespace korvel {
+
+namespace {
+
+// Upper bounds of what one element draws in one go: beyond them the pattern
+// is far below a pixel apart and is drawn as the even tint it looks like.
+constexpr qsizetype kDrawnLines = 65536;
+constexpr qsizetype kDrawnDots = 262144;
+
+const QColor kPlaceholderGray = QColor::fromRgbF(0.5, 0.5, 0.5);
+const QColor kSystemBlue(0, 122, 255);
+
+qsizetype characterCount(const QString& text)
+{
+    bool simple = true;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 || c == u'\r')
+            simple = false;
+    if (simple)
+        return text.size();
+    qsizetype count = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// A 64-bit hexadecimal scan: white space first, an optional "0x", then
+// digits up to the first other character; too many digits saturate.
+quint64 scanHex(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')
+        && hexDigit(text[i + 2]) >= 0)
+        i += 2;
+    quint64 value = 0;
+    bool overflow = false;
+    for (; i < text.size(); ++i) {
+        const int digit = hexDigit(text[i]);
+        if (digit < 0)
+            break;
+        if (value > (std::numeric_limits<quint64>::max() >> 4))
+            overflow = true;
+        value = (value << 4) | quint64(digit);
+    }
+    return overflow ? std::numeric_limits<quint64>::max() : value;
+}
+
+// Device pixels per world unit at most, in any direction.
+double deviceScale(const QPainter& painter)
+{
+    const QTransform t = painter.deviceTransform();
+    return std::sqrt(t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22());
+}
+
+// The part of the world the painter can reach, in its current coordinates.
+QRectF drawnArea(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    bool invertible = false;
+    const QTransform toLocal = painter.deviceTransform().inverted(&invertible);
+    if (!device || !invertible)
+        return {};
+    const double ratio = std::max(1.0, device->devicePixelRatio());
+    QRectF area = toLocal.mapRect(QRectF(0, 0, device->width() * ratio, device->height() * ratio));
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect();
+    return area;
+}
+
+void strokeOutline(QPainter& painter, const ElementShape& shape, const QPen& pen)
+{
+    const double scale = deviceScale(painter);
+    WideStroke::stroke(painter, shape.flatStroke(CurveFlattener::toleranceFor(scale)), pen, scale, drawnArea(painter));
+}
+
+void drawLineFamily(QPainter& painter, const ElementShape& shape, const QList<QLineF>* kept, double sinTheta,
+    double gap, double period, const QRectF& area, double tintCoverage, const QColor& color)
+{
+    if (kept) {
+        painter.drawLines(*kept);
+        return;
+    }
+    const auto lines = FillPattern::hachureLinesIn(shape.fillBox, FillPattern::kCos45, sinTheta, gap, area, kDrawnLines);
+    if (lines) {
+        painter.drawLines(FillPattern::trimmed(*lines, shape.fillBox & area, period));
+        return;
+    }
+    QColor tint = color;
+    tint.setAlphaF(color.alphaF() * tintCoverage);
+    painter.fillRect(shape.fillBox & area, tint);
+}
+
+void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& shape, const QColor& strokeColor,
+    const QColor& fillColor)
+{
+    if (e.backgroundColor == QLatin1String("transparent"))
+        return;
+    if (e.fillStyle == FillStyle::solid) {
+        painter.fillPath(shape.fillOutline, fillColor);
+        return;
+    }
+    painter.save();
+    painter.setClipPath(shape.fillOutline, Qt::IntersectClip);
+    const QRectF area = shape.fillKept ? QRectF() : drawnArea(painter);
+    const double w = e.strokeWidth;
+    if (e.fillStyle == FillStyle::dots) {
+        const double spacing = FillPattern::dotSpacing(w);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fillColor);
+        const auto dots = shape.fillKept
+            ? std::optional<QList<QPointF>>(shape.dots)
+            : FillPattern::dotCentresIn(shape.fillBox, spacing, area, kDrawnDots);
+        if (dots) {
+            QPainterPath path;
+            for (const QPointF& c : *dots)
+                path.addEllipse(QRectF(c.x() - 1, c.y() - 1, 2, 2));
+            painter.drawPath(path);
+        } else {
+            QColor tint = fillColor;
+            tint.setAlphaF(fillColor.alphaF() * std::min(1.0, M_PI / (spacing * spacing)));
+            painter.fillRect(shape.fillBox & area, tint);
+        }
+    } else {
+        const QList<double> dashes = StrokePen::dashLengths(e.strokeStyle, w);
+        painter.setPen(StrokePen::make(strokeColor, 1, dashes));
+        const double gap = FillPattern::hachureGap(w);
+        const double period = (w > 0 && dashes.size() == 2) ? dashes[0] + dashes[1] : 0;
+        const double duty = period > 0 ? dashes[0] / period : 1;
+        const double coverage = std::min(1.0, duty / gap);
+        drawLineFamily(painter, shape, shape.fillKept ? &shape.hachure : nullptr, FillPattern::kSin45, gap, period,
+            area, coverage, strokeColor);
+        if (e.fillStyle == FillStyle::crossHatch)
+            drawLineFamily(painter, shape, shape.fillKept ? &shape.crossHatch : nullptr, -FillPattern::kSin45, gap,
+                period, area, coverage, strokeColor);
+    }
+    painter.restore();
+}
+
+void drawPlaceholder(QPainter& painter, const KorvelElement& e)
+{
+    painter.setPen(StrokePen::make(kPlaceholderGray, e.strokeWidth, {5, 5}));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF box = normalizedBox(e);
+    QPainterPath outline;
+    outline.addRect(box);
+    painter.drawPath(outline);
+    QPainterPath diagonals;
+    diagonals.moveTo(box.topLeft());
+    diagonals.lineTo(box.bottomRight());
+    diagonals.moveTo(box.topRight());
+    diagonals.lineTo(box.bottomLeft());
+    painter.drawPath(diagonals);
+}
+
+void drawFrame(QPainter& painter, const KorvelElement& e)
+{
+    QColor stroke = kSystemBlue;
+    stroke.setAlphaF(0.5);
+    painter.setPen(StrokePen::make(stroke, 1.5, {6, 4}));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath outline;
+    outline.addRect(normalizedBox(e));
+    painter.drawPath(outline);
+    if (e.textData && !e.textData->text.isEmpty()) {
+        const TextBlock label(e.textData->text, ElementFonts::systemFont(12), 12);
+        label.draw(painter, QRectF(QPointF(e.x, e.y - 18), label.naturalSize()), TextAlign::left, kSystemBlue);
+    }
+}
+
+void drawImage(QPainter& painter, const KorvelElement& e, const QImage& image)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(normalizedBox(e), image);
+    painter.restore();
+}
+
+} // namespace
+
+QColor ElementRenderer::colorFromHex(const QString& text)
+{
+    if (text == QLatin1String("transparent"))
+        return QColor(0, 0, 0, 0);
+    QString hex = text.trimmed();
+    if (hex.startsWith(u'#'))
+        hex.remove(0, 1);
+    const qsizetype count = characterCount(hex);
+    if (count <= 5)
+        return QColor(0, 0, 0);
+    const quint64 value = scanHex(hex);
+    const int alpha = count == 8 ? int((value >> 24) & 0xff) : 255;
+    return QColor(int((value >> 16) & 0xff), int((value >> 8) & 0xff), int(value & 0xff), alpha);
+}
+
+QTransform ElementRenderer::rotation(const KorvelElement& e)
+{
+    if (e.angle == 0)
+        return {};
+    const double cx = (e.width * 0.5) + e.x;
+    const double cy = (e.height * 0.5) + e.y;
+    const double c = std::cos(e.angle);
+    const double s = std::sin(e.angle);
+    return QTransform::fromTranslate(-cx, -cy) * QTransform(c, s, -s, c, 0, 0) * QTransform::fromTranslate(cx, cy);
+}
+
+void ElementRenderer::drawElement(const KorvelElement& element, QPainter& painter, ImageStore* images)
+{
+    if (element.type == ElementType::selection)
+        return;
+    const auto shape = RenderCache::shared().shape(element);
+    std::optional<QImage> image;
+    if (element.type == ElementType::image && images && shape->drawable)
+        image = images->image(element.fileId);
+    drawElement(element, *shape, painter, image ? &*image : nullptr);
+}
+
+void ElementRenderer::drawElement(
+    const KorvelElement& e, const ElementShape& shape, QPainter& painter, const QImage* image)
+{
+    if (e.type == ElementType::selection || !shape.drawable)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(std::isfinite(e.opacity) ? std::clamp(e.opacity, 0.0, 1.0) : 1.0);
+    if (e.angle != 0)
+        painter.setTransform(rotation(e), true);
+    const QColor strokeColor = colorFromHex(e.strokeColor);
+    const QColor fillColor = colorFromHex(e.backgroundColor);
+    const QPen pen = StrokePen::make(strokeColor, e.strokeWidth, StrokePen::dashLengths(e.strokeStyle, e.strokeWidth));
+    painter.setBrush(Qt::NoBrush);
+
+    switch (e.type) {
+    case ElementType::rectangle:
+    case ElementType::diamond:
+    case ElementType::ellipse:
+        fillShape(painter, e, shape, strokeColor, fillColor);
+        strokeOutline(painter, shape, pen);
+        break;
+    case ElementType::line:
+    case ElementType::arrow:
+    case ElementType::freedraw:
+        strokeOutline(painter, shape, pen);
+        if (shape.arrowhead) {
+            QPainterPath head;
+            head.moveTo(shape.arrowhead->wing1);
+            head.lineTo(shape.arrowhead->tip);
+            head.lineTo(shape.arrowhead->wing2);
+            WideStroke::stroke(painter, head, pen, deviceScale(painter), drawnArea(painter));
+        }
+        break;
+    case ElementType::text:
+        if (shape.text) {
+            const QSizeF natural = shape.text->naturalSize();
+            const QRectF box(e.x, e.y, std::max(e.width, natural.width()), std::max(e.height, natural.height()));
+            shape.text->draw(painter, box, e.textData->textAlign, strokeColor);
+        }
+        break;
+    case ElementType::image:
+        if (image && !image->isNull())
+            drawImage(painter, e, *image);
+        else
+            drawPlaceholder(painter, e);
+        break;
+    case ElementType::frame:
+        drawFrame(painter, e);
+        break;
+    case ElementType::selection:
+        break;
+    }
+    if (e.locked)
+        LockBadge::draw(painter, e);
+    painter.restore();
+}
+
+} // namespace korvel

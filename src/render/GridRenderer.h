@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+
+namespace korvel {
+
+// The canvas's dot grid: a dot every 40 world units, drawn in view
+// coordinates so that dots keep their size at every zoom, with a larger dot
+// where both world coordinates are multiples of 200.
+class GridRenderer {
+public:
+    static constexpr double kSpacing = 40;
+
+    // A grid dot, in view coordinates.
+    struct Dot {
+        QPointF centre;
+        bool major = false;
+    };
+
+    // The dots covering `viewport` (view coordinates); none when they would
+    // be closer than 6 pixels or the numbers are not finite.
+    static QList<Dot> dots(const QRectF& viewport, double zoom, QPointF scrollOffset);
+    static void render(QPainter& painter, const QRectF& viewport, double zoom, QPointF scrollOffset);
+
+    // Most dots one call draws; a larger viewport is left bare.
+    static constexpr qsizetype kMostDots = 1 << 21;
+};
+
+} // namespace korvel

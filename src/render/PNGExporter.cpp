@@ -1,0 +1,82 @@
+#include "render/PNGExporter.h"
+
+#include "render/ElementExtent.h"
+#include "render/ElementRenderer.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageWriter>
+#include <QPainter>
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+// Whole pixels of a side, or nothing when the number is not usable.
+std::optional<qint64> pixels(double extent, double padding, double scale)
+{
+    const double value = std::trunc((extent + 2 * padding) * scale);
+    if (!std::isfinite(value) || value <= 0 || value > double(PNGExporter::kMaxSide))
+        return std::nullopt;
+    return qint64(value);
+}
+
+} // namespace
+
+std::optional<QImage> PNGExporter::renderImage(const QList<KorvelElement>& elements, double scale, double padding,
+    const QColor& backgroundColor, ImageStore* images)
+{
+    QList<KorvelElement> drawn;
+    for (const KorvelElement& e : elements)
+        if (!e.isDeleted)
+            drawn.append(e);
+    if (drawn.isEmpty())
+        return std::nullopt;
+    const auto box = ElementExtent::drawnUnion(drawn);
+    if (!box)
+        return std::nullopt;
+    const auto width = pixels(box->width(), padding, scale);
+    const auto height = pixels(box->height(), padding, scale);
+    if (!width || !height || *width * *height > kMaxPixels)
+        return std::nullopt;
+
+    QImage image(int(*width), int(*height), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::nullopt;
+    image.setColorSpace(QColorSpace::SRgb);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    painter.translate(padding - box->x(), padding - box->y());
+    painter.fillRect(QRectF(box->x() - padding, box->y() - padding, box->width() + 2 * padding,
+                         box->height() + 2 * padding),
+        backgroundColor);
+    for (const KorvelElement& e : drawn)
+        ElementRenderer::drawElement(e, painter, images);
+    painter.end();
+    return image;
+}
+
+std::optional<QByteArray> PNGExporter::exportImage(const QList<KorvelElement>& elements, double scale,
+    double padding, const QColor& backgroundColor, ImageStore* images)
+{
+    const auto image = renderImage(elements, scale, padding, backgroundColor, images);
+    if (!image)
+        return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(*image))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QByteArray> PNGExporter::exportImage(
+    const Scene& scene, double scale, double padding, const QColor& backgroundColor, ImageStore* images)
+{
+    return exportImage(scene.elements(), scale, padding, backgroundColor, images);
+}
+
+} // namespace korvel

@@ -1,0 +1,156 @@
+#include "render/RenderCache.h"
+
+#include <QMutexLocker>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+// Bitwise, so that -0 and 0 (which can draw differently) are two keys.
+bool same(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
+bool samePoints(const QList<ElementPoint>& a, const QList<ElementPoint>& b)
+{
+    if (a.isSharedWith(b))
+        return true;
+    if (a.size() != b.size())
+        return false;
+    return std::memcmp(a.constData(), b.constData(), sizeof(ElementPoint) * size_t(a.size())) == 0;
+}
+
+bool sameText(const std::optional<TextElementData>& a, const std::optional<TextElementData>& b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a
+        || (same(a->fontSize, b->fontSize) && a->fontFamily == b->fontFamily && a->textAlign == b->textAlign
+            && a->text == b->text);
+}
+
+} // namespace
+
+RenderCache::Key RenderCache::Key::of(const KorvelElement& e)
+{
+    Key key;
+    key.type = e.type;
+    key.x = e.x;
+    key.y = e.y;
+    key.width = e.width;
+    key.height = e.height;
+    key.seed = e.seed;
+    key.roughness = e.roughness;
+    key.strokeWidth = e.strokeWidth;
+    key.strokeStyle = e.strokeStyle;
+    key.fillStyle = e.fillStyle;
+    if (e.linearData) {
+        key.hasLinearPoints = true;
+        key.points = e.linearData->points;
+    }
+    if (e.freeDrawData) {
+        key.hasFreeDrawPoints = true;
+        if (!e.linearData)
+            key.points = e.freeDrawData->points;
+    }
+    if (e.type == ElementType::text)
+        key.text = e.textData;
+    return key;
+}
+
+bool operator==(const RenderCache::Key& a, const RenderCache::Key& b)
+{
+    return a.type == b.type && same(a.x, b.x) && same(a.y, b.y) && same(a.width, b.width)
+        && same(a.height, b.height) && a.seed == b.seed && a.roughness == b.roughness
+        && same(a.strokeWidth, b.strokeWidth) && a.strokeStyle == b.strokeStyle && a.fillStyle == b.fillStyle
+        && a.hasLinearPoints == b.hasLinearPoints && a.hasFreeDrawPoints == b.hasFreeDrawPoints
+        && samePoints(a.points, b.points) && sameText(a.text, b.text);
+}
+
+size_t qHash(const RenderCache::Key& key, size_t seed)
+{
+    seed = qHashMulti(seed, int(key.type), key.x, key.y, key.width, key.height, key.seed, key.roughness,
+        key.strokeWidth, int(key.strokeStyle), int(key.fillStyle), key.points.size());
+    for (const ElementPoint& p : key.points)
+        seed = qHashMulti(seed, p.x, p.y);
+    if (key.text)
+        seed = qHashMulti(seed, key.text->text, key.text->fontSize, int(key.text->fontFamily));
+    return seed;
+}
+
+RenderCache::RenderCache(qsizetype costLimit)
+    : m_costLimit(costLimit)
+{
+}
+
+RenderCache& RenderCache::shared()
+{
+    static RenderCache cache;
+    return cache;
+}
+
+std::shared_ptr<const ElementShape> RenderCache::shape(const KorvelElement& element)
+{
+    Key key = Key::of(element);
+    QMutexLocker lock(&m_mutex);
+    ++m_clock;
+    if (auto found = m_entries.find(key); found != m_entries.end()) {
+        found->lastUse = m_clock;
+        return found->shape;
+    }
+    lock.unlock();
+    auto shape = std::make_shared<const ElementShape>(ElementShape::build(element));
+    lock.relock();
+    if (auto found = m_entries.find(key); found != m_entries.end())
+        return found->shape;
+    const qsizetype cost = shape->cost() + key.points.size();
+    m_entries.insert(std::move(key), Entry{shape, cost, m_clock});
+    m_cost += cost;
+    if (m_cost > m_costLimit)
+        evictOldest();
+    return shape;
+}
+
+void RenderCache::evictOldest()
+{
+    if (m_entries.size() <= 1) {
+        m_entries.clear();
+        m_cost = 0;
+        return;
+    }
+    // Drop the older half by last use: eviction stays rare and cheap.
+    std::vector<quint64> uses;
+    uses.reserve(size_t(m_entries.size()));
+    for (const Entry& entry : std::as_const(m_entries))
+        uses.push_back(entry.lastUse);
+    auto middle = uses.begin() + qsizetype(uses.size() / 2);
+    std::nth_element(uses.begin(), middle, uses.end());
+    const quint64 cutoff = *middle;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->lastUse < cutoff) {
+            m_cost -= it->cost;
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderCache::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_entries.clear();
+    m_cost = 0;
+}
+
+qsizetype RenderCache::size() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_entries.size();
+}
+
+} // namespace korvel

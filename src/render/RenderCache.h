@@ -1,0 +1,62 @@
+#pragma once
+
+#include "document/KorvelElement.h"
+#include "render/ElementShape.h"
+
+#include <QHash>
+#include <QMutex>
+#include <memory>
+
+namespace korvel {
+
+// Generated shapes of elements, keyed on the values of every input they are
+// made from (kind, box, seed, roughness, stroke width and style, fill style,
+// points, and a text's words, font and size), so an edit of any of them
+// makes a new shape and nothing else does. Bounded: the least recently used
+// shapes go first once the kept total passes the limit.
+class RenderCache {
+public:
+    explicit RenderCache(qsizetype costLimit = 2'000'000);
+
+    // The cache the renderer uses; the canvas clears it when the drawing is
+    // replaced.
+    static RenderCache& shared();
+
+    std::shared_ptr<const ElementShape> shape(const KorvelElement& element);
+    void clear();
+    qsizetype size() const;
+
+    struct Key {
+        ElementType type = ElementType::rectangle;
+        double x = 0, y = 0, width = 0, height = 0;
+        qint64 seed = 0;
+        qint64 roughness = 0;
+        double strokeWidth = 0;
+        StrokeStyle strokeStyle = StrokeStyle::solid;
+        FillStyle fillStyle = FillStyle::solid;
+        bool hasLinearPoints = false;
+        bool hasFreeDrawPoints = false;
+        QList<ElementPoint> points;
+        std::optional<TextElementData> text;
+        static Key of(const KorvelElement& element);
+        friend bool operator==(const Key& a, const Key& b);
+    };
+
+private:
+    struct Entry {
+        std::shared_ptr<const ElementShape> shape;
+        qsizetype cost = 0;
+        quint64 lastUse = 0;
+    };
+    void evictOldest();
+
+    mutable QMutex m_mutex;
+    QHash<Key, Entry> m_entries;
+    qsizetype m_cost = 0;
+    qsizetype m_costLimit;
+    quint64 m_clock = 0;
+};
+
+size_t qHash(const RenderCache::Key& key, size_t seed = 0);
+
+} // namespace korvel

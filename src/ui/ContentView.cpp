@@ -1,0 +1,21 @@
+#include "ui/ContentView.h"
+
+#include "document/Scene.h"
+#include "editor/AppState.h"
+#include "editor/History.h"
+
+namespace korvel {
+
+ContentView::ContentView(const Preferences& preferences, QWidget* parent)
+    : QMainWindow(parent)
+    // Created in this order: the editor state first, then the drawing and its history.
+    , m_appState(new AppState(preferences, this))
+    , m_scene(new Scene(this))
+    , m_history(new History(this))
+{
+    setWindowTitle(QStringLiteral("Korvel"));
+}
+
+ContentView::~ContentView() = default;
+
+} // namespace korvel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMainWindow>
+
+namespace korvel {
+
+class AppState;
+class History;
+class Preferences;
+class Scene;
+
+// The root of one window. It owns the window's model objects for the life of
+// the window; the menus reach them through FocusedValues.
+class ContentView : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ContentView(const Preferences& preferences, QWidget* parent = nullptr);
+    ~ContentView() override;
+
+    AppState& appState() const { return *m_appState; }
+    Scene& scene() const { return *m_scene; }
+    History& history() const { return *m_history; }
+
+private:
+    AppState* m_appState;
+    Scene* m_scene;
+    History* m_history;
+};
+
+} // namespace korvel

@@ -1,0 +1,111 @@
+#include "render/CurveFlattener.h"
+#include "render/RoughRenderer.h"
+#include "render/StrokePen.h"
+#include "render/WideStroke.h"
+
+#include "TestElements.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace korvel {
+namespace {
+
+QPointF cubicAt(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double t)
+{
+    const double u = 1 - t;
+    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+
+double distanceToPolyline(QPointF p, const QPolygonF& line)
+{
+    double best = INFINITY;
+    for (int i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line[i], b = line[i + 1];
+        const QPointF ab = b - a;
+        const double len2 = QPointF::dotProduct(ab, ab);
+        const double t = len2 == 0 ? 0 : std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0);
+        const QPointF q = a + t * ab;
+        best = std::min(best, std::hypot(p.x() - q.x(), p.y() - q.y()));
+    }
+    return best;
+}
+
+TEST(CurveFlattener, PolylinesStayWithinTheTolerance)
+{
+    const QPointF p0(0, 0), p1(30, 120), p2(90, -80), p3(120, 10);
+    QPainterPath curve;
+    curve.moveTo(p0);
+    curve.cubicTo(p1, p2, p3);
+    for (const double tolerance : {1.0, 0.2, 0.1}) {
+        const QPolygonF flat = CurveFlattener::flatten(curve, tolerance).toSubpathPolygons().value(0);
+        ASSERT_GE(flat.size(), 2);
+        EXPECT_EQ(flat.first(), p0);
+        EXPECT_EQ(flat.last(), p3);
+        for (int i = 0; i <= 200; ++i)
+            ASSERT_LE(distanceToPolyline(cubicAt(p0, p1, p2, p3, i / 200.0), flat), tolerance) << tolerance;
+    }
+    // Straight pieces stay as they are.
+    QPainterPath lines;
+    lines.moveTo(1, 2);
+    lines.lineTo(3, 4);
+    lines.lineTo(5, 0);
+    EXPECT_EQ(CurveFlattener::flatten(lines, 0.1), lines);
+}
+
+TEST(CurveFlattener, PiecesAreBoundedAndToleranceFollowsTheScale)
+{
+    EXPECT_EQ(CurveFlattener::pieces({0, 0}, {1e9, 1e9}, {-1e9, 1e9}, {0, 1}, 0.001), CurveFlattener::kMostPieces);
+    EXPECT_EQ(CurveFlattener::pieces({0, 0}, {1, 0}, {2, 0}, {3, 0}, 0.1), 1);
+    EXPECT_EQ(CurveFlattener::pieces({0, 0}, {NAN, 0}, {2, 0}, {3, 0}, 0.1), 1);
+    for (const double scale : {0.1, 0.37, 1.0, 2.0, 5.0, 10.0}) {
+        const double tolerance = CurveFlattener::toleranceFor(scale);
+        EXPECT_LT(tolerance * scale, 0.25) << scale;
+        EXPECT_GT(tolerance * scale, 0.09) << scale;
+    }
+    // Nearby zooms share one tolerance, so their polylines are reused.
+    EXPECT_EQ(CurveFlattener::toleranceFor(1.1), CurveFlattener::toleranceFor(1.9));
+}
+
+TEST(WideStroke, ClippingKeepsThePolygonInsideTheRectangle)
+{
+    const QPolygonF triangle{{-50, 50}, {150, 50}, {50, -150}};
+    const QPolygonF cut = WideStroke::clipped(triangle, QRectF(0, 0, 100, 100));
+    ASSERT_GE(cut.size(), 3);
+    for (const QPointF& p : cut) {
+        EXPECT_GE(p.x(), 0);
+        EXPECT_LE(p.x(), 100);
+        EXPECT_GE(p.y(), 0);
+        EXPECT_LE(p.y(), 100);
+    }
+    EXPECT_TRUE(WideStroke::clipped(triangle, QRectF(500, 500, 10, 10)).isEmpty());
+}
+
+TEST(WideStroke, OutlinedStrokesMatchQtsOwn)
+{
+    const QPainterPath path = CurveFlattener::flatten(
+        RoughRenderer::toPainterPath(RoughRenderer::roughRect(QRectF(80, 60, 140, 90), 5, 2, 4)), 0.1);
+    for (const StrokeStyle style : {StrokeStyle::solid, StrokeStyle::dashed}) {
+        // Wider than the outlining threshold at a device scale of 4.
+        const QPen pen = StrokePen::make(QColor(30, 30, 30), 300, StrokePen::dashLengths(style, 300));
+        QImage qt = test::canvas(300, 220);
+        QImage ours = qt;
+        {
+            QPainter painter(&qt);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.strokePath(path, pen);
+        }
+        {
+            QPainter painter(&ours);
+            painter.setRenderHint(QPainter::Antialiasing);
+            WideStroke::stroke(painter, path, pen, 4, QRectF(0, 0, 300, 220));
+        }
+        EXPECT_EQ(qt, ours) << rawValue(style).toStdString();
+        EXPECT_GT(test::inkIn(ours, ours.rect()), 1000);
+    }
+}
+
+} // namespace
+} // namespace korvel

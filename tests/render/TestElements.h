@@ -1,0 +1,65 @@
+#pragma once
+
+#include "document/KorvelElement.h"
+
+#include <QColor>
+#include <QImage>
+
+namespace korvel::test {
+
+// Elements with fixed ids and seeds, so renders repeat exactly.
+inline KorvelElement element(ElementType type, double x, double y, double width, double height)
+{
+    KorvelElement e;
+    e.id = QStringLiteral("E");
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.width = width;
+    e.height = height;
+    e.seed = 7;
+    return e;
+}
+
+inline KorvelElement linear(ElementType type, double x, double y, const QList<ElementPoint>& points)
+{
+    KorvelElement e = element(type, x, y, 0, 0);
+    if (type == ElementType::freedraw)
+        e.freeDrawData = FreeDrawData{points, {}, false};
+    else
+        e.linearData = LinearElementData{points, std::nullopt, std::nullopt};
+    return e;
+}
+
+inline KorvelElement text(double x, double y, const QString& words, double fontSize = 20)
+{
+    KorvelElement e = element(ElementType::text, x, y, 0, 0);
+    e.textData = TextElementData{fontSize, FontFamily::normal, TextAlign::left, words};
+    return e;
+}
+
+// A white canvas of the given size.
+inline QImage canvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+inline bool isWhite(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) == qRgb(255, 255, 255);
+}
+
+// Pixels in a region that are not white.
+inline int inkIn(const QImage& image, const QRect& region)
+{
+    int count = 0;
+    const QRect r = region & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            count += isWhite(image, x, y) ? 0 : 1;
+    return count;
+}
+
+} // namespace korvel::test
