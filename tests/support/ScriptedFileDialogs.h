@@ -21,7 +21,6 @@ public:
     void cancel() { m_answers.append(std::nullopt); }
 
     const QList<Request>& requests() const { return m_requests; }
-    qsizetype unusedAnswers() const { return m_answers.size(); }
 
     std::optional<QString> askSaveFile(const FileDialogRequest& request) override
     {
