@@ -5,6 +5,7 @@
 #include "document/Scene.h"
 #include "editor/CopyBindings.h"
 #include "editor/History.h"
+#include "editor/UndoFlags.h"
 
 #include <QHash>
 
@@ -61,8 +62,7 @@ QSet<QString> idsOf(const QList<KorvelElement>& elements)
 void AppState::recordUndoStep(Scene& scene, History& history)
 {
     history.capture(scene, *this);
-    setCanUndo(history.canUndo());
-    setCanRedo(history.canRedo());
+    refreshUndoFlags(history, *this);
 }
 
 void AppState::duplicateSelected(Scene& scene, History& history)
