@@ -3,6 +3,7 @@
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/History.h"
+#include "ui/QtFileDialogs.h"
 
 namespace korvel {
 
@@ -12,6 +13,7 @@ ContentView::ContentView(const Preferences& preferences, QWidget* parent)
     , m_appState(new AppState(preferences, this))
     , m_scene(new Scene(this))
     , m_history(new History(this))
+    , m_fileDialogs(new QtFileDialogs(this))
 {
     setWindowTitle(QStringLiteral("Korvel"));
 }

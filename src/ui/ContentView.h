@@ -5,6 +5,7 @@
 namespace korvel {
 
 class AppState;
+class FileDialogs;
 class History;
 class Preferences;
 class Scene;
@@ -20,11 +21,14 @@ public:
     AppState& appState() const { return *m_appState; }
     Scene& scene() const { return *m_scene; }
     History& history() const { return *m_history; }
+    // The window's open and save panels.
+    FileDialogs& fileDialogs() const { return *m_fileDialogs; }
 
 private:
     AppState* m_appState;
     Scene* m_scene;
     History* m_history;
+    FileDialogs* m_fileDialogs;
 };
 
 } // namespace korvel
