@@ -4,6 +4,7 @@
 #include "ui/CheckForUpdatesView.h"
 #include "ui/ContentView.h"
 #include "ui/EditMenuCommands.h"
+#include "ui/FileMenuCommands.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -16,6 +17,7 @@ PlumeboardApp::PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences
     , m_updater(std::move(updater))
     , m_preferences(preferences)
     , m_checkForUpdates(new CheckForUpdatesView(*m_updater, this))
+    , m_fileCommands(new FileMenuCommands(this))
     , m_editCommands(new EditMenuCommands(this))
 {
 }
@@ -59,6 +61,7 @@ void PlumeboardApp::raiseWindow()
 
 void PlumeboardApp::installMenus(ContentView& window)
 {
+    m_fileCommands->addTo(*window.menuBar()->addMenu(tr("&File")));
     m_editCommands->addTo(*window.menuBar()->addMenu(tr("&Edit")));
     m_checkForUpdates->installInto(*window.menuBar());
 }

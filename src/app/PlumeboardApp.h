@@ -12,6 +12,7 @@ namespace korvel {
 class CheckForUpdatesView;
 class ContentView;
 class EditMenuCommands;
+class FileMenuCommands;
 class Updater;
 
 // The application: the one updater, for the whole run, and the windows, each
@@ -24,6 +25,7 @@ public:
 
     Updater& updater() const { return *m_updater; }
     CheckForUpdatesView& checkForUpdatesItem() const { return *m_checkForUpdates; }
+    FileMenuCommands& fileCommands() const { return *m_fileCommands; }
     EditMenuCommands& editCommands() const { return *m_editCommands; }
 
     // Opens a new window at 1280 x 800, centred on the screen.
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<Updater> m_updater;
     Preferences m_preferences;
     CheckForUpdatesView* m_checkForUpdates;
+    FileMenuCommands* m_fileCommands;
     EditMenuCommands* m_editCommands;
     QList<QPointer<ContentView>> m_windows;
 };

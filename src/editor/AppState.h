@@ -18,6 +18,7 @@ namespace korvel {
 
 class AISettings;
 class AuthManager;
+class FileDialogs;
 class History;
 class ImageStore;
 class Scene;
@@ -193,6 +194,27 @@ public:
     // availability into canUndo and canRedo.
     void recordUndoStep(Scene& scene, History& history);
 
+    // File operations of the title bar; the panels come from `dialogs`.
+    // Failures are silent. Every write goes through a temporary file, so a
+    // failed save leaves the file on disk as it was.
+    //
+    // Writes the drawing to the current file, or asks for one as
+    // saveFileAs() does when there is none. Embedded images that no element
+    // names are dropped first. A successful write clears hasUnsavedChanges.
+    void saveFile(Scene& scene, FileDialogs& dialogs);
+    // Asks for a file, proposing "Untitled.korvel", and writes the drawing to
+    // it; the file becomes the current one only when the write succeeded.
+    void saveFileAs(Scene& scene, FileDialogs& dialogs);
+    // Asks for a document and replaces the drawing and its images with it;
+    // it becomes the current file, named after itself, with nothing selected
+    // and no unsaved changes. The history and the view settings stay. A file
+    // that is not a readable document changes nothing.
+    void openFile(Scene& scene, FileDialogs& dialogs);
+    // Render the drawing now and ask where to save it once the calling event
+    // has been handled. An empty drawing gives no PNG and so no panel.
+    void exportPNG(const Scene& scene, FileDialogs& dialogs);
+    void exportSVG(const Scene& scene, FileDialogs& dialogs);
+
 signals:
     void activeToolChanged();
     void selectedElementIdsChanged();
@@ -229,6 +251,8 @@ signals:
 
 private:
     void readPreferences(const Preferences& preferences);
+    // Prunes the image store and writes the document to `path`.
+    bool writeDocument(Scene& scene, const QString& path);
 
     AISettings* m_aiSettings;
     AuthManager* m_auth;

@@ -3,8 +3,9 @@
 #include "document/ElementIdentity.h"
 #include "document/ImageStore.h"
 #include "document/Scene.h"
-#include "editor/CopiedBindings.h"
+#include "editor/CopyBindings.h"
 #include "editor/History.h"
+#include "editor/UndoFlags.h"
 
 #include <QHash>
 
@@ -34,7 +35,7 @@ QList<KorvelElement> offsetCopies(const QList<KorvelElement>& sources)
         copyIdBySourceId.insert(source.id, copy.id);
         copies.append(std::move(copy));
     }
-    remapCopiedBindings(copies, copyIdBySourceId);
+    remapCopyBindings(copies, copyIdBySourceId);
     return copies;
 }
 
@@ -61,8 +62,7 @@ QSet<QString> idsOf(const QList<KorvelElement>& elements)
 void AppState::recordUndoStep(Scene& scene, History& history)
 {
     history.capture(scene, *this);
-    setCanUndo(history.canUndo());
-    setCanRedo(history.canRedo());
+    refreshUndoFlags(history, *this);
 }
 
 void AppState::duplicateSelected(Scene& scene, History& history)

@@ -13,11 +13,4 @@ inline void refreshUndoFlags(const History& history, AppState& appState)
     appState.setCanRedo(history.canRedo());
 }
 
-// Records the change just made as an undo step and refreshes the flags.
-inline void captureAndRefresh(History& history, Scene& scene, AppState& appState)
-{
-    history.capture(scene, appState);
-    refreshUndoFlags(history, appState);
-}
-
 } // namespace korvel

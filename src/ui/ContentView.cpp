@@ -4,6 +4,7 @@
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/History.h"
+#include "ui/QtFileDialogs.h"
 
 namespace korvel {
 
@@ -13,9 +14,11 @@ ContentView::ContentView(const Preferences& preferences, QWidget* parent)
     , m_appState(new AppState(preferences, this))
     , m_scene(new Scene(this))
     , m_history(new History(this))
+    , m_fileDialogs(new QtFileDialogs(this))
 {
     setWindowTitle(QStringLiteral("Korvel"));
     m_canvas = new CanvasView(*m_scene, *m_appState, *m_history, this);
+    m_canvas->setFileDialogs(m_fileDialogs);
     setCentralWidget(m_canvas);
 }
 

@@ -6,6 +6,7 @@ namespace korvel {
 
 class AppState;
 class CanvasView;
+class FileDialogs;
 class History;
 class Preferences;
 class Scene;
@@ -21,12 +22,15 @@ public:
     AppState& appState() const { return *m_appState; }
     Scene& scene() const { return *m_scene; }
     History& history() const { return *m_history; }
+    // The window's open and save panels.
+    FileDialogs& fileDialogs() const { return *m_fileDialogs; }
     CanvasView& canvas() const { return *m_canvas; }
 
 private:
     AppState* m_appState;
     Scene* m_scene;
     History* m_history;
+    FileDialogs* m_fileDialogs;
     CanvasView* m_canvas;
 };
 

@@ -174,7 +174,7 @@ void EditMenuCommands::cut()
     copySelectedElements();
     deleteSelectedElements();
     if (f.history)
-        captureAndRefresh(*f.history, *f.drawingScene, *f.appState);
+        f.appState->recordUndoStep(*f.drawingScene, *f.history);
 }
 
 void EditMenuCommands::deleteElements()
@@ -184,7 +184,7 @@ void EditMenuCommands::deleteElements()
         return;
     deleteSelectedElements();
     if (f.history)
-        captureAndRefresh(*f.history, *f.drawingScene, *f.appState);
+        f.appState->recordUndoStep(*f.drawingScene, *f.history);
 }
 
 void EditMenuCommands::pasteElements()
@@ -197,7 +197,7 @@ void EditMenuCommands::pasteElements()
         return;
     addCopies(*elements, *f.drawingScene, *f.appState);
     if (f.history)
-        captureAndRefresh(*f.history, *f.drawingScene, *f.appState);
+        f.appState->recordUndoStep(*f.drawingScene, *f.history);
 }
 
 void EditMenuCommands::duplicateSelectedElements()
@@ -210,7 +210,7 @@ void EditMenuCommands::duplicateSelectedElements()
         return;
     addCopies(selected, *f.drawingScene, *f.appState);
     if (f.history)
-        captureAndRefresh(*f.history, *f.drawingScene, *f.appState);
+        f.appState->recordUndoStep(*f.drawingScene, *f.history);
 }
 
 void EditMenuCommands::selectAll()

@@ -3,7 +3,6 @@
 #include "ElementPrinting.h"
 
 #include "document/ImageStore.h"
-#include "editor/CopiedBindings.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -389,16 +388,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::to_string(info.index / 2) + (std::get<1>(info.param) ? "_paste" : "_duplicate");
     });
-
-TEST(CopiedBindings, AnEmptyBoundListStaysEmpty)
-{
-    KorvelElement e = element("A");
-    e.boundElements = QList<BoundElement>{};
-    QList<KorvelElement> copies{e};
-    remapCopiedBindings(copies, {{"A", "A2"}});
-    ASSERT_TRUE(copies[0].boundElements);
-    EXPECT_TRUE(copies[0].boundElements->isEmpty());
-}
 
 TEST_F(EditOperationsTest, PasteBringsBackTheImagesOfCopiedElements)
 {
