@@ -444,7 +444,7 @@ void CanvasView::insertImage(QPointF world)
         refreshCursor();
         update();
     };
-    const std::optional<QString> path = m_fileDialogs ? m_fileDialogs->chooseImage() : std::nullopt;
+    const std::optional<QString> path = m_fileDialogs ? m_fileDialogs->askOpenFile(FileDialogRequest::openImage()) : std::nullopt;
     if (!path) {
         finish();
         return;

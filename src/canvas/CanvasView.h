@@ -3,6 +3,7 @@
 #include "canvas/ElementLayer.h"
 #include "canvas/ViewTransform.h"
 #include "document/KorvelElement.h"
+#include "editor/FileDialogs.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -13,7 +14,6 @@
 namespace korvel {
 
 class AppState;
-class FileDialogs;
 class History;
 class InPlaceTextEditor;
 class Scene;
@@ -107,7 +107,7 @@ private:
     AppState& m_appState;
     History& m_history;
     ToolManager* m_toolManager;
-    FileDialogs* m_fileDialogs = nullptr;
+    QPointer<FileDialogs> m_fileDialogs;
 
     QPointF m_dragStart;
     Gesture m_gesture = Gesture::none;

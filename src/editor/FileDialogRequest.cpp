@@ -23,4 +23,10 @@ FileDialogRequest FileDialogRequest::saveSVG(const QString& proposedName)
     return {proposedName, QStringLiteral("svg"), {QStringLiteral("SVG image (*.svg)")}};
 }
 
+FileDialogRequest FileDialogRequest::openImage()
+{
+    return {QString(), QString(),
+            {QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.tiff *.heic *.heif *.webp)")}};
+}
+
 } // namespace korvel

@@ -19,6 +19,8 @@ struct FileDialogRequest {
     static FileDialogRequest openDocument();
     static FileDialogRequest savePNG(const QString& proposedName);
     static FileDialogRequest saveSVG(const QString& proposedName);
+    // The picture the image tool inserts: PNG, JPEG, GIF, BMP, TIFF, HEIC or WebP.
+    static FileDialogRequest openImage();
 };
 
 } // namespace korvel
