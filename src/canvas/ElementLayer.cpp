@@ -307,6 +307,8 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
     const QPointF scroll = m_setting.transform.scroll;
     const QColor background = m_setting.background;
     const bool grid = m_setting.grid;
+    // Detached here, once: the bands write into the same pixels.
+    uchar* const pixels = m_image.bits();
     const auto drawBand = [&](int b) {
         const int top = bounds.top() + int(qint64(bounds.height()) * b / bands);
         const int bottom = bounds.top() + int(qint64(bounds.height()) * (b + 1) / bands);
@@ -314,7 +316,8 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
         const QRegion clip = region & band;
         if (clip.isEmpty())
             return;
-        QImage rows(m_image.scanLine(top), m_image.width(), band.height(), m_image.bytesPerLine(), m_image.format());
+        QImage rows(pixels + qsizetype(top) * m_image.bytesPerLine(), m_image.width(), band.height(),
+            m_image.bytesPerLine(), m_image.format());
         QPainter painter(&rows);
         painter.setClipRegion(clip.translated(0, -top));
         painter.translate(0, -top);

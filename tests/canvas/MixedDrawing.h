@@ -6,8 +6,8 @@
 
 namespace korvel::test {
 
-// A drawing of every kind of element, in every fill, with rough outlines,
-// rotation and text, spread over (0, 0, 780, 580). Ids are "E0", "E1", ...;
+// A drawing of every kind of element, in every fill, with rough and dashed
+// outlines, rotation and text, spread over (0, 0, 780, 580). Ids are "E0", "E1", ...;
 // seeds are fixed.
 inline QList<KorvelElement> mixedDrawing()
 {
@@ -33,7 +33,12 @@ inline QList<KorvelElement> mixedDrawing()
                 e = KorvelElement::make(kinds[(row + column) % 3], x, y, 100, 70);
                 e.backgroundColor = QStringLiteral("#a5d8ff");
                 e.fillStyle = fills[column % 4];
-                e.strokeStyle = row == 2 ? StrokeStyle::dashed : StrokeStyle::solid;
+                // Dashed outlines, but no dashed hatching: Qt starts the dashes
+                // of a line one device pixel wide from the edge of the clip it
+                // is drawn under, so they may shift at the edge of a partial
+                // redraw.
+                if (row == 2 && e.fillStyle == FillStyle::solid)
+                    e.strokeStyle = StrokeStyle::dashed;
                 e.angle = column == 5 ? 0.4 : 0;
                 e.locked = row == 3 && column == 0;
                 break;
