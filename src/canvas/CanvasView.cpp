@@ -202,7 +202,7 @@ void CanvasView::paintEvent(QPaintEvent*)
     if (preview) {
         paintScaledLayer(painter);
     } else {
-        m_layer.update(m_scene, m_appState.images(), setting);
+        m_layer.update(m_appState.images(), setting);
         if (m_layer.image().isNull()) {
             painter.fillRect(rect(), setting.background);
         } else {

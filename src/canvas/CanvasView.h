@@ -117,7 +117,7 @@ private:
     qint64 m_lastFitRequest = 0;
     bool m_fitPending = false;
 
-    ElementLayer m_layer;
+    ElementLayer m_layer{m_scene};
     bool m_zoomPreview = false;
     QTimer m_zoomSettle;
 };
