@@ -4,6 +4,8 @@
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/History.h"
+#include "canvas/CanvasView.h"
+#include "canvas/InPlaceTextEditor.h"
 #include "ui/CheckForUpdatesView.h"
 #include "ui/ContentView.h"
 #include "ui/FocusedValues.h"
@@ -11,6 +13,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
+#include <QTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -93,6 +97,34 @@ TEST_F(PlumeboardAppTest, WindowsOpenAtTheirDefaultSizeWithTheUpdateItem)
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(app.windows().isEmpty());
+}
+
+// Keys bound by both the Edit menu and the canvas run the menu's command,
+// while the in-place text editor keeps the keys it edits with.
+TEST_F(PlumeboardAppTest, MenuShortcutsWinOverTheCanvasButNotOverTheTextEditor)
+{
+    ContentView* window = app.openWindow();
+    activate(window);
+    KorvelElement box = KorvelElement::newRectangle(QPointF(100, 100), QSizeF(50, 50));
+    window->scene().addElement(box);
+    window->appState().setSelectedElementIds({box.id});
+    CanvasView& canvas = window->canvas();
+    canvas.setFocus();
+
+    QTest::keyClick(&canvas, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(window->scene().elements().size(), 2);
+    EXPECT_EQ(window->scene().elements()[1].x, 110); // the menu's offset; the canvas's is 20
+
+    KorvelElement text = KorvelElement::newText(QPointF(300, 300), "abc");
+    window->scene().addElement(text);
+    canvas.startTextEditing(text.id);
+    QTextEdit* editor = canvas.textView();
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->toPlainText(), "ab");
+    EXPECT_FALSE(window->scene().elements()[1].isDeleted);
 }
 
 } // namespace
