@@ -87,12 +87,8 @@ private:
     enum class Gesture { none, pan, erase, tool };
 
     void press(QMouseEvent* event, int clickCount);
+    void endGesture(QPointF world);
     bool handleKey(QKeyEvent* event);
-    void deleteSelection();
-    void eraseElement(QPointF world);
-    void lockElement(QPointF world);
-    std::optional<KorvelElement> hitTestTextElement(QPointF world) const;
-    void placeImage(const QString& fileId, QPointF world);
     void cancelTextEditing();
     void refreshCursor();
     void pointerMoved(QPointF view);
