@@ -229,6 +229,13 @@ bool CanvasView::event(QEvent* event)
             zoomGesture(1 + gesture->value(), gesture->position());
             return true;
         }
+        if (gesture->gestureType() == Qt::EndNativeGesture && m_zoomSettle.isActive()) {
+            // The fingers left: draw afresh now rather than after the pause.
+            m_zoomSettle.stop();
+            m_zoomPreview = false;
+            update();
+            return true;
+        }
     }
     return QWidget::event(event);
 }

@@ -180,6 +180,36 @@ TEST_P(ElementLayerTest, SettingsThatChangeEveryPixelDrawEverything)
 INSTANTIATE_TEST_SUITE_P(Scales, ElementLayerTest,
     ::testing::Values(LayerCase{1, 1}, LayerCase{1, 0.75}, LayerCase{2, 1}, LayerCase{2, 2.5}, LayerCase{1.5, 1.3}));
 
+TEST(CanvasLayerTest, ElementsWhoseBoxLiesOutsideTheViewAreDrawnWhereTheyReachIntoIt)
+{
+    // The view shows the world from (0, 0) to (400, 300); each box below
+    // lies outside it.
+    // A line drawn up and left: its box starts at its first point.
+    KorvelElement upLeft = KorvelElement::newLine({{700, 600}, {-100, -300}});
+    // A bar above the view, turned upright so that it hangs into it.
+    KorvelElement bar = KorvelElement::make(ElementType::rectangle, 0, -30, 400, 20);
+    bar.backgroundColor = "#1e1e1e";
+    bar.angle = M_PI / 2;
+    bar.roughness = 0;
+    // A line just below the view whose thick stroke reaches into it.
+    KorvelElement thick = KorvelElement::newLine({{-40, 320}, {440, 320}});
+    thick.strokeWidth = 60;
+    thick.roughness = 0;
+    test::CanvasWindow window({upLeft, bar, thick}, {400, 300});
+    window.appState.setCanvasBackground("#ffffff");
+    const QImage shown = window.view.grab().toImage();
+    const auto inkedAround = [&](QPoint at) {
+        for (int dy = -2; dy <= 2; ++dy)
+            if (qRed(shown.pixel(at + QPoint(0, dy))) < 128)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(inkedAround({300, 150})) << "the line drawn up and left";
+    EXPECT_TRUE(inkedAround({200, 100})) << "the turned bar";
+    EXPECT_TRUE(inkedAround({100, 296})) << "the thick stroke";
+    EXPECT_FALSE(inkedAround({50, 50})) << "and nothing else";
+}
+
 TEST(CanvasLayerTest, AfterADragAndAPanTheCanvasShowsWhatAFullRedrawShows)
 {
     test::CanvasWindow window(test::mixedDrawing());

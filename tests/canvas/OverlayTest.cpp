@@ -1,5 +1,8 @@
 #include "CanvasWindow.h"
 
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -96,6 +99,23 @@ TEST_F(OverlayTest, AZoomGestureShowsThePictureScaledUntilTheDrawingChanges)
     EXPECT_TRUE(isWhite(scaled.pixel(100, 125))) << "the old edge is gone";
 
     window.scene.mutateElement(0, [](KorvelElement& e) { e.y += 1; });
+    shown();
+    EXPECT_DOUBLE_EQ(window.view.elementLayer().setting().transform.zoom, 1.5);
+}
+
+TEST_F(OverlayTest, APinchIsDrawnAfreshWhenTheFingersLeave)
+{
+    shown();
+    const auto pinch = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(200, 125),
+            QPointF(200, 125), window.view.mapToGlobal(QPointF(200, 125)), value, {});
+        QApplication::sendEvent(&window.view, &event);
+    };
+    pinch(Qt::BeginNativeGesture, 0);
+    pinch(Qt::ZoomNativeGesture, 0.5);
+    shown();
+    EXPECT_DOUBLE_EQ(window.view.elementLayer().setting().transform.zoom, 1);
+    pinch(Qt::EndNativeGesture, 0);
     shown();
     EXPECT_DOUBLE_EQ(window.view.elementLayer().setting().transform.zoom, 1.5);
 }
