@@ -220,7 +220,7 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
         const double scale = setting.transform.zoom * setting.devicePixelRatio;
         const auto dx = wholePixels((to.x() - from.x()) * scale);
         const auto dy = wholePixels((to.y() - from.y()) * scale);
-        if (!dx || !dy || !shift(*dx, *dy)) {
+        if (!dx || !dy || ((*dx != 0 || *dy != 0) && !shift(*dx, *dy))) {
             m_valid = false;
             update(images, setting);
             return;
