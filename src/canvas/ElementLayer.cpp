@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace korvel {
 
@@ -27,6 +28,8 @@ constexpr qint64 kParallelPixels = 256 * 256;
 constexpr int kMinimumBandRows = 32;
 // A dirty area beyond this share of the picture is drawn whole.
 constexpr double kWholeShare = 0.6;
+// Locks that keep two bands from drawing one shape at the same time.
+constexpr size_t kShapeLocks = 1024;
 
 bool sameSetting(const ElementLayer::Setting& a, const ElementLayer::Setting& b)
 {
@@ -314,6 +317,10 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
     const bool grid = m_setting.grid;
     // Detached here, once: the bands write into the same pixels.
     uchar* const pixels = m_image.bits();
+    // Qt fills caches inside a path's or a font's shared data the first time
+    // it draws them, so an element that spans two bands is drawn by one of
+    // them at a time.
+    const std::unique_ptr<std::mutex[]> shapeLocks(bands > 1 ? new std::mutex[kShapeLocks] : nullptr);
     const auto drawBand = [&](int b) {
         const int top = bounds.top() + int(qint64(bounds.height()) * b / bands);
         const int bottom = bounds.top() + int(qint64(bounds.height()) * (b + 1) / bands);
@@ -345,7 +352,11 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
             if (e.type == ElementType::image && e.fileId)
                 if (const auto found = pictures.constFind(*e.fileId); found != pictures.cend())
                     picture = &*found;
-            ElementRenderer::drawElement(e, *m_entries[size_t(drawn[k])].shape, painter, picture);
+            const ElementShape& shape = *m_entries[size_t(drawn[k])].shape;
+            std::unique_lock<std::mutex> drawing;
+            if (shapeLocks)
+                drawing = std::unique_lock(shapeLocks[std::hash<const void*>()(&shape) % kShapeLocks]);
+            ElementRenderer::drawElement(e, shape, painter, picture);
         }
     };
     if (bands == 1)

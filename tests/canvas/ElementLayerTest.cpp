@@ -186,6 +186,7 @@ TEST(CanvasLayerTest, ElementsWhoseBoxLiesOutsideTheViewAreDrawnWhereTheyReachIn
     // lies outside it.
     // A line drawn up and left: its box starts at its first point.
     KorvelElement upLeft = KorvelElement::newLine({{700, 600}, {-100, -300}});
+    upLeft.roughness = 0;
     // A bar above the view, turned upright so that it hangs into it.
     KorvelElement bar = KorvelElement::make(ElementType::rectangle, 0, -30, 400, 20);
     bar.backgroundColor = "#1e1e1e";

@@ -23,6 +23,7 @@ protected:
     OverlayTest()
     {
         element.id = "A";
+        element.seed = 7;
         window.scene.setElements({element});
         window.appState.setCanvasBackground("#ffffff");
     }
