@@ -230,6 +230,18 @@ QColor ElementRenderer::colorFromHex(const QString& text)
 {
     if (text == QLatin1String("transparent"))
         return QColor(0, 0, 0, 0);
+    // The common "#rrggbb" directly, without copies.
+    if (text.size() == 7 && text[0] == u'#') {
+        int value = 0;
+        bool digits = true;
+        for (qsizetype i = 1; i < 7 && digits; ++i) {
+            const int digit = hexDigit(text[i]);
+            digits = digit >= 0;
+            value = (value << 4) | digit;
+        }
+        if (digits)
+            return QColor((value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff);
+    }
     QString hex = text.trimmed();
     if (hex.startsWith(u'#'))
         hex.remove(0, 1);
