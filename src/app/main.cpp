@@ -1,5 +1,11 @@
+#include "app/PlumeboardApp.h"
+#include "platform/Updater.h"
+#include "platform/UrlRouter.h"
+#include "ui/Theme.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+using namespace korvel;
 
 int main(int argc, char* argv[])
 {
@@ -7,9 +13,17 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Korvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Korvel"));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Korvel"));
-    window.resize(1280, 800);
-    window.show();
+    // A later launch hands its link to the running instance and leaves.
+    UrlRouter router;
+    if (router.start(UrlRouter::linkFromArguments(QCoreApplication::arguments())) == UrlRouter::Role::Forwarded)
+        return 0;
+
+    // The theme reads the platform's appearance before installing its own palette.
+    Theme::shared().applyToApplication();
+
+    PlumeboardApp korvel(Updater::createStandard(), Preferences::standard());
+    QObject::connect(&router, &UrlRouter::raiseRequested, &korvel, &PlumeboardApp::raiseWindow);
+    QObject::connect(&router, &UrlRouter::linkReceived, &korvel, &PlumeboardApp::raiseWindow);
+    korvel.openWindow();
     return app.exec();
 }

@@ -1,95 +1,22 @@
 #include "document/DocumentReader.h"
 
 #include "document/ElementIdentity.h"
+#include "document/JsonPullParser.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QVariant>
-#include <cmath>
+#include <cstring>
 
 namespace korvel {
 
 namespace {
 
-// Thrown on the first fault; the read as a whole then returns nothing.
-struct ReadFailure {};
+using Kind = JsonPullParser::Kind;
 
-[[noreturn]] void fail() { throw ReadFailure{}; }
+[[noreturn]] void fail() { throw JsonReadFailure{}; }
 
-// A key whose value is null counts as missing.
-std::optional<QJsonValue> optionalValue(const QJsonObject& object, QLatin1StringView key)
+bool is(QByteArrayView key, const char* name)
 {
-    const QJsonValue v = object.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    return v;
-}
-
-QJsonValue requiredValue(const QJsonObject& object, QLatin1StringView key)
-{
-    auto v = optionalValue(object, key);
-    if (!v)
-        fail();
-    return *v;
-}
-
-QString asString(const QJsonValue& v)
-{
-    if (!v.isString())
-        fail();
-    return v.toString();
-}
-
-double asDouble(const QJsonValue& v)
-{
-    if (!v.isDouble())
-        fail();
-    return v.toDouble();
-}
-
-bool asBool(const QJsonValue& v)
-{
-    if (!v.isBool())
-        fail();
-    return v.toBool();
-}
-
-// Numbers without a fraction are integers; Qt also stores "1.0" that way.
-std::optional<qint64> integerOf(const QJsonValue& v)
-{
-    const QVariant variant = v.toVariant();
-    if (variant.typeId() == QMetaType::LongLong || variant.typeId() == QMetaType::Int)
-        return variant.toLongLong();
-    const double d = v.toDouble();
-    // 2^63 itself is out of range; everything below it is exact as a double here.
-    if (std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-        return qint64(d);
-    return std::nullopt;
-}
-
-qint64 asInteger(const QJsonValue& v)
-{
-    if (!v.isDouble())
-        fail();
-    const auto i = integerOf(v);
-    if (!i)
-        fail();
-    return *i;
-}
-
-QJsonObject asObject(const QJsonValue& v)
-{
-    if (!v.isObject())
-        fail();
-    return v.toObject();
-}
-
-QJsonArray asArray(const QJsonValue& v)
-{
-    if (!v.isArray())
-        fail();
-    return v.toArray();
+    const auto length = qsizetype(std::strlen(name));
+    return key.size() == length && std::memcmp(key.data(), name, std::size_t(length)) == 0;
 }
 
 template <typename T>
@@ -100,220 +27,450 @@ T orFail(std::optional<T> value)
     return *value;
 }
 
-QString requiredString(const QJsonObject& o, QLatin1StringView key) { return asString(requiredValue(o, key)); }
-double requiredDouble(const QJsonObject& o, QLatin1StringView key) { return asDouble(requiredValue(o, key)); }
+// Reads the records of a document straight off the parser, one member at a
+// time; required keys are ticked off as they arrive.
+class RecordReader {
+public:
+    explicit RecordReader(JsonPullParser& parser) : p(parser) {}
 
-AnyCodableValue readAnyValue(const QJsonValue& v)
-{
-    switch (v.type()) {
-    case QJsonValue::Bool: return AnyCodableValue::boolean(v.toBool());
-    case QJsonValue::Double: {
-        const QVariant variant = v.toVariant();
-        if (variant.typeId() == QMetaType::LongLong || variant.typeId() == QMetaType::Int)
-            return AnyCodableValue::integer(variant.toLongLong());
-        return AnyCodableValue::number(v.toDouble());
+    KorvelFile file();
+    QList<KorvelElement> elementArray();
+
+private:
+    // A null value counts as a missing key: it is consumed and skipped.
+    bool skipNull()
+    {
+        if (p.peek() != Kind::null)
+            return false;
+        p.readNull();
+        return true;
     }
-    case QJsonValue::String: return AnyCodableValue::string(v.toString());
-    case QJsonValue::Array: {
+
+    QString string()
+    {
+        if (p.peek() != Kind::string)
+            fail();
+        return p.readString();
+    }
+
+    double number()
+    {
+        if (p.peek() != Kind::number)
+            fail();
+        bool isInteger = false;
+        qint64 integer = 0;
+        return p.readNumber(isInteger, integer);
+    }
+
+    qint64 integer()
+    {
+        if (p.peek() != Kind::number)
+            fail();
+        bool isInteger = false;
+        qint64 value = 0;
+        p.readNumber(isInteger, value);
+        if (!isInteger)
+            fail();
+        return value;
+    }
+
+    bool boolean()
+    {
+        if (p.peek() != Kind::boolean)
+            fail();
+        return p.readBool();
+    }
+
+    template <typename ReadItem>
+    void array(ReadItem&& readItem)
+    {
+        if (p.peek() != Kind::array)
+            fail();
+        p.beginArray();
+        while (p.nextItem())
+            readItem();
+    }
+
+    // Visits every member of an object; `readMember` returns false for keys it
+    // does not know, whose values are then skipped. Null values never reach it.
+    template <typename ReadMember>
+    void object(ReadMember&& readMember)
+    {
+        if (p.peek() != Kind::object)
+            fail();
+        p.beginObject();
+        QByteArrayView key;
+        while (p.nextMember(key)) {
+            if (skipNull())
+                continue;
+            if (!readMember(key))
+                p.skipValue();
+        }
+    }
+
+    AnyCodableValue anyValue();
+    QList<ElementPoint> points();
+    std::optional<Arrowhead> arrowhead() { return orFail(arrowheadFromRawValue(string())); }
+    ElementBinding binding();
+    LinearElementData linearData();
+    TextElementData textData();
+    FreeDrawData freeDrawData();
+    KorvelElement element();
+    BinaryFileData fileRecord();
+
+    JsonPullParser& p;
+};
+
+AnyCodableValue RecordReader::anyValue()
+{
+    switch (p.peek()) {
+    case Kind::null: p.readNull(); return AnyCodableValue();
+    case Kind::boolean: return AnyCodableValue::boolean(p.readBool());
+    case Kind::string: return AnyCodableValue::string(p.readString());
+    case Kind::number: {
+        bool isInteger = false;
+        qint64 integer = 0;
+        const double value = p.readNumber(isInteger, integer);
+        return isInteger ? AnyCodableValue::integer(integer) : AnyCodableValue::number(value);
+    }
+    case Kind::array: {
         AnyCodableArray items;
-        for (const QJsonValue& item : v.toArray())
-            items.append(readAnyValue(item));
+        p.beginArray();
+        while (p.nextItem())
+            items.append(anyValue());
         return AnyCodableValue::array(items);
     }
-    case QJsonValue::Object: {
+    case Kind::object: {
         AnyCodableDictionary entries;
-        const QJsonObject object = v.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            entries.insert(it.key(), readAnyValue(it.value()));
+        p.beginObject();
+        QByteArrayView key;
+        while (p.nextMember(key)) {
+            const QString name = QString::fromUtf8(key);
+            entries.insert(name, anyValue());
+        }
         return AnyCodableValue::dictionary(entries);
     }
-    case QJsonValue::Null:
-    case QJsonValue::Undefined: break;
     }
     return AnyCodableValue();
 }
 
-QList<ElementPoint> readPoints(const QJsonValue& v)
+QList<ElementPoint> RecordReader::points()
 {
-    const QJsonArray array = asArray(v);
-    QList<ElementPoint> points;
-    points.reserve(array.size());
-    for (const QJsonValue& item : array) {
-        const QJsonObject p = asObject(item);
-        points.append(ElementPoint{requiredDouble(p, QLatin1StringView("x")), requiredDouble(p, QLatin1StringView("y"))});
-    }
-    return points;
+    QList<ElementPoint> result;
+    array([&] {
+        std::optional<double> x, y;
+        object([&](QByteArrayView key) {
+            if (is(key, "x"))
+                x = number();
+            else if (is(key, "y"))
+                y = number();
+            else
+                return false;
+            return true;
+        });
+        result.append(ElementPoint{orFail(x), orFail(y)});
+    });
+    return result;
 }
 
-std::optional<Arrowhead> optionalArrowhead(const QJsonObject& o, QLatin1StringView key)
+ElementBinding RecordReader::binding()
 {
-    const auto v = optionalValue(o, key);
-    if (!v)
-        return std::nullopt;
-    return orFail(arrowheadFromRawValue(asString(*v)));
+    std::optional<QString> elementId;
+    std::optional<double> focus, gap;
+    object([&](QByteArrayView key) {
+        if (is(key, "elementId"))
+            elementId = string();
+        else if (is(key, "focus"))
+            focus = number();
+        else if (is(key, "gap"))
+            gap = number();
+        else
+            return false;
+        return true;
+    });
+    return ElementBinding{orFail(elementId), orFail(focus), orFail(gap)};
 }
 
-ElementBinding readBinding(const QJsonValue& v)
+LinearElementData RecordReader::linearData()
 {
-    const QJsonObject o = asObject(v);
-    return ElementBinding{requiredString(o, QLatin1StringView("elementId")),
-                          requiredDouble(o, QLatin1StringView("focus")),
-                          requiredDouble(o, QLatin1StringView("gap"))};
+    std::optional<QList<ElementPoint>> pts;
+    LinearElementData data;
+    object([&](QByteArrayView key) {
+        if (is(key, "points"))
+            pts = points();
+        else if (is(key, "startArrowhead"))
+            data.startArrowhead = arrowhead();
+        else if (is(key, "endArrowhead"))
+            data.endArrowhead = arrowhead();
+        else
+            return false;
+        return true;
+    });
+    data.points = orFail(pts);
+    return data;
 }
 
-KorvelElement readElementObject(const QJsonValue& value)
+TextElementData RecordReader::textData()
 {
-    using L = QLatin1StringView;
-    const QJsonObject o = asObject(value);
-    KorvelElement e;
-    e.id = requiredString(o, L("id"));
-    e.type = orFail(elementTypeFromRawValue(requiredString(o, L("type"))));
-    e.x = requiredDouble(o, L("x"));
-    e.y = requiredDouble(o, L("y"));
-    e.width = requiredDouble(o, L("width"));
-    e.height = requiredDouble(o, L("height"));
+    std::optional<double> fontSize;
+    std::optional<FontFamily> fontFamily;
+    std::optional<TextAlign> textAlign;
+    std::optional<QString> text;
+    object([&](QByteArrayView key) {
+        if (is(key, "fontSize"))
+            fontSize = number();
+        else if (is(key, "fontFamily"))
+            fontFamily = orFail(fontFamilyFromRawValue(integer()));
+        else if (is(key, "textAlign"))
+            textAlign = orFail(textAlignFromRawValue(string()));
+        else if (is(key, "text"))
+            text = string();
+        else
+            return false;
+        return true;
+    });
+    return TextElementData{orFail(fontSize), orFail(fontFamily), orFail(textAlign), orFail(text)};
+}
 
-    if (auto v = optionalValue(o, L("angle")))
-        e.angle = asDouble(*v);
-    if (auto v = optionalValue(o, L("strokeColor")))
-        e.strokeColor = asString(*v);
-    if (auto v = optionalValue(o, L("backgroundColor")))
-        e.backgroundColor = asString(*v);
-    if (auto v = optionalValue(o, L("fillStyle")))
-        e.fillStyle = orFail(fillStyleFromRawValue(asString(*v)));
-    if (auto v = optionalValue(o, L("strokeWidth")))
-        e.strokeWidth = asDouble(*v);
-    if (auto v = optionalValue(o, L("strokeStyle")))
-        e.strokeStyle = orFail(strokeStyleFromRawValue(asString(*v)));
-    if (auto v = optionalValue(o, L("roughness")))
-        e.roughness = asInteger(*v);
-    if (auto v = optionalValue(o, L("roundness")))
-        e.roundness = asDouble(*v);
-    if (auto v = optionalValue(o, L("opacity")))
-        e.opacity = asDouble(*v);
-    // Missing seeds are drawn anew, seed first, then the nonce.
-    const auto seed = optionalValue(o, L("seed"));
-    e.seed = seed ? asInteger(*seed) : randomSeed();
-    if (auto v = optionalValue(o, L("version")))
-        e.version = asInteger(*v);
-    const auto nonce = optionalValue(o, L("versionNonce"));
-    e.versionNonce = nonce ? asInteger(*nonce) : randomSeed();
-    if (auto v = optionalValue(o, L("groupIds"))) {
-        for (const QJsonValue& group : asArray(*v))
-            e.groupIds.append(asString(group));
-    }
-    if (auto v = optionalValue(o, L("frameId")))
-        e.frameId = asString(*v);
-    if (auto v = optionalValue(o, L("boundElements"))) {
-        QList<BoundElement> bound;
-        for (const QJsonValue& item : asArray(*v)) {
-            const QJsonObject b = asObject(item);
-            bound.append(BoundElement{requiredString(b, L("id")), requiredString(b, L("type"))});
+FreeDrawData RecordReader::freeDrawData()
+{
+    std::optional<QList<ElementPoint>> pts;
+    std::optional<QList<double>> pressures;
+    std::optional<bool> simulatePressure;
+    object([&](QByteArrayView key) {
+        if (is(key, "points")) {
+            pts = points();
+        } else if (is(key, "pressures")) {
+            QList<double> values;
+            array([&] { values.append(number()); });
+            pressures = values;
+        } else if (is(key, "simulatePressure")) {
+            simulatePressure = boolean();
+        } else {
+            return false;
         }
-        e.boundElements = bound;
-    }
-    if (auto v = optionalValue(o, L("isDeleted")))
-        e.isDeleted = asBool(*v);
-    if (auto v = optionalValue(o, L("locked")))
-        e.locked = asBool(*v);
-    if (auto v = optionalValue(o, L("link")))
-        e.link = asString(*v);
-    if (auto v = optionalValue(o, L("customData"))) {
-        const QJsonObject data = asObject(*v);
-        AnyCodableDictionary entries;
-        for (auto it = data.begin(); it != data.end(); ++it)
-            entries.insert(it.key(), readAnyValue(it.value()));
-        e.customData = entries;
-    }
-    if (auto v = optionalValue(o, L("linearData"))) {
-        const QJsonObject d = asObject(*v);
-        e.linearData = LinearElementData{readPoints(requiredValue(d, L("points"))),
-                                         optionalArrowhead(d, L("startArrowhead")),
-                                         optionalArrowhead(d, L("endArrowhead"))};
-    }
-    if (auto v = optionalValue(o, L("textData"))) {
-        const QJsonObject d = asObject(*v);
-        TextElementData text;
-        text.fontSize = requiredDouble(d, L("fontSize"));
-        text.fontFamily = orFail(fontFamilyFromRawValue(asInteger(requiredValue(d, L("fontFamily")))));
-        text.textAlign = orFail(textAlignFromRawValue(requiredString(d, L("textAlign"))));
-        text.text = requiredString(d, L("text"));
-        e.textData = text;
-    }
-    if (auto v = optionalValue(o, L("freeDrawData"))) {
-        const QJsonObject d = asObject(*v);
-        FreeDrawData data;
-        data.points = readPoints(requiredValue(d, L("points")));
-        for (const QJsonValue& pressure : asArray(requiredValue(d, L("pressures"))))
-            data.pressures.append(asDouble(pressure));
-        data.simulatePressure = asBool(requiredValue(d, L("simulatePressure")));
-        e.freeDrawData = data;
-    }
-    e.startArrowhead = optionalArrowhead(o, L("startArrowhead"));
-    e.endArrowhead = optionalArrowhead(o, L("endArrowhead"));
-    if (auto v = optionalValue(o, L("startBinding")))
-        e.startBinding = readBinding(*v);
-    if (auto v = optionalValue(o, L("endBinding")))
-        e.endBinding = readBinding(*v);
-    if (auto v = optionalValue(o, L("fileId")))
-        e.fileId = asString(*v);
+        return true;
+    });
+    return FreeDrawData{orFail(pts), orFail(pressures), orFail(simulatePressure)};
+}
+
+KorvelElement RecordReader::element()
+{
+    KorvelElement e;
+    enum Required { Id = 1, Type = 2, X = 4, Y = 8, Width = 16, Height = 32, All = 63 };
+    int seen = 0;
+    bool hasSeed = false;
+    bool hasNonce = false;
+    object([&](QByteArrayView key) {
+        if (is(key, "id")) {
+            e.id = string();
+            seen |= Id;
+        } else if (is(key, "type")) {
+            e.type = orFail(elementTypeFromRawValue(string()));
+            seen |= Type;
+        } else if (is(key, "x")) {
+            e.x = number();
+            seen |= X;
+        } else if (is(key, "y")) {
+            e.y = number();
+            seen |= Y;
+        } else if (is(key, "width")) {
+            e.width = number();
+            seen |= Width;
+        } else if (is(key, "height")) {
+            e.height = number();
+            seen |= Height;
+        } else if (is(key, "angle")) {
+            e.angle = number();
+        } else if (is(key, "strokeColor")) {
+            e.strokeColor = string();
+        } else if (is(key, "backgroundColor")) {
+            e.backgroundColor = string();
+        } else if (is(key, "fillStyle")) {
+            e.fillStyle = orFail(fillStyleFromRawValue(string()));
+        } else if (is(key, "strokeWidth")) {
+            e.strokeWidth = number();
+        } else if (is(key, "strokeStyle")) {
+            e.strokeStyle = orFail(strokeStyleFromRawValue(string()));
+        } else if (is(key, "roughness")) {
+            e.roughness = integer();
+        } else if (is(key, "roundness")) {
+            e.roundness = number();
+        } else if (is(key, "opacity")) {
+            e.opacity = number();
+        } else if (is(key, "seed")) {
+            e.seed = integer();
+            hasSeed = true;
+        } else if (is(key, "version")) {
+            e.version = integer();
+        } else if (is(key, "versionNonce")) {
+            e.versionNonce = integer();
+            hasNonce = true;
+        } else if (is(key, "groupIds")) {
+            e.groupIds.clear();
+            array([&] { e.groupIds.append(string()); });
+        } else if (is(key, "frameId")) {
+            e.frameId = string();
+        } else if (is(key, "boundElements")) {
+            QList<BoundElement> bound;
+            array([&] {
+                std::optional<QString> id, type;
+                object([&](QByteArrayView k) {
+                    if (is(k, "id"))
+                        id = string();
+                    else if (is(k, "type"))
+                        type = string();
+                    else
+                        return false;
+                    return true;
+                });
+                bound.append(BoundElement{orFail(id), orFail(type)});
+            });
+            e.boundElements = bound;
+        } else if (is(key, "isDeleted")) {
+            e.isDeleted = boolean();
+        } else if (is(key, "locked")) {
+            e.locked = boolean();
+        } else if (is(key, "link")) {
+            e.link = string();
+        } else if (is(key, "customData")) {
+            // Nulls inside custom data are values of their own, so this object
+            // is read whole rather than member by member.
+            if (p.peek() != Kind::object)
+                fail();
+            e.customData = anyValue().dictionaryValue();
+        } else if (is(key, "linearData")) {
+            e.linearData = linearData();
+        } else if (is(key, "textData")) {
+            e.textData = textData();
+        } else if (is(key, "freeDrawData")) {
+            e.freeDrawData = freeDrawData();
+        } else if (is(key, "startArrowhead")) {
+            e.startArrowhead = arrowhead();
+        } else if (is(key, "endArrowhead")) {
+            e.endArrowhead = arrowhead();
+        } else if (is(key, "startBinding")) {
+            e.startBinding = binding();
+        } else if (is(key, "endBinding")) {
+            e.endBinding = binding();
+        } else if (is(key, "fileId")) {
+            e.fileId = string();
+        } else {
+            return false;
+        }
+        return true;
+    });
+    if (seen != All)
+        fail();
+    // Missing seeds are drawn anew, the seed first, then the nonce.
+    if (!hasSeed)
+        e.seed = randomSeed();
+    if (!hasNonce)
+        e.versionNonce = randomSeed();
     return e;
 }
 
-KorvelFile readFile(const QJsonObject& root)
+BinaryFileData RecordReader::fileRecord()
 {
-    using L = QLatin1StringView;
+    std::optional<QString> id, mimeType, dataURL;
+    std::optional<double> created;
+    object([&](QByteArrayView key) {
+        if (is(key, "id"))
+            id = string();
+        else if (is(key, "mimeType"))
+            mimeType = string();
+        else if (is(key, "dataURL"))
+            dataURL = string();
+        else if (is(key, "created"))
+            created = number();
+        else
+            return false;
+        return true;
+    });
+    return BinaryFileData{orFail(id), orFail(mimeType), orFail(dataURL), orFail(created)};
+}
+
+QList<KorvelElement> RecordReader::elementArray()
+{
+    QList<KorvelElement> elements;
+    array([&] { elements.append(element()); });
+    return elements;
+}
+
+KorvelFile RecordReader::file()
+{
     KorvelFile file;
-    file.type = requiredString(root, L("type"));
-    file.version = asInteger(requiredValue(root, L("version")));
-    file.source = requiredString(root, L("source"));
-
-    const QJsonArray elements = asArray(requiredValue(root, L("elements")));
-    file.elements.reserve(elements.size());
-    for (const QJsonValue& element : elements)
-        file.elements.append(readElementObject(element));
-
-    const QJsonObject appState = asObject(requiredValue(root, L("appState")));
-    file.appState.viewBackgroundColor = requiredString(appState, L("viewBackgroundColor"));
-    if (auto v = optionalValue(appState, L("gridSize")))
-        file.appState.gridSize = asInteger(*v);
-
+    std::optional<QString> type, source, background;
+    std::optional<qint64> version;
+    std::optional<QList<KorvelElement>> elements;
+    bool hasAppState = false;
     FileMap files;
-    if (auto v = optionalValue(root, L("files"))) {
-        const QJsonObject map = asObject(*v);
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            const QJsonObject f = asObject(it.value());
-            files.insert(it.key(), BinaryFileData{requiredString(f, L("id")), requiredString(f, L("mimeType")),
-                                                  requiredString(f, L("dataURL")),
-                                                  requiredDouble(f, L("created"))});
+    object([&](QByteArrayView key) {
+        if (is(key, "type")) {
+            type = string();
+        } else if (is(key, "version")) {
+            version = integer();
+        } else if (is(key, "source")) {
+            source = string();
+        } else if (is(key, "elements")) {
+            elements = elementArray();
+        } else if (is(key, "appState")) {
+            hasAppState = true;
+            object([&](QByteArrayView k) {
+                if (is(k, "viewBackgroundColor"))
+                    background = string();
+                else if (is(k, "gridSize"))
+                    file.appState.gridSize = integer();
+                else
+                    return false;
+                return true;
+            });
+        } else if (is(key, "files")) {
+            object([&](QByteArrayView k) {
+                const QString fileKey = QString::fromUtf8(k);
+                files.insert(fileKey, fileRecord());
+                return true;
+            });
+        } else {
+            return false;
         }
-    }
+        return true;
+    });
+    if (!hasAppState)
+        fail();
+    file.type = orFail(type);
+    file.version = orFail(version);
+    file.source = orFail(source);
+    file.elements = orFail(elements);
+    file.appState.viewBackgroundColor = orFail(background);
     file.files = files;
     return file;
+}
+
+template <typename Read>
+auto readWhole(const QByteArray& bytes, Read&& read) -> std::optional<decltype(read(std::declval<RecordReader&>()))>
+{
+    try {
+        JsonPullParser parser(bytes);
+        RecordReader reader(parser);
+        auto result = read(reader);
+        parser.expectEnd();
+        return result;
+    } catch (const JsonReadFailure&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
 
 std::optional<KorvelFile> DocumentReader::read(const QByteArray& bytes)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    try {
-        return readFile(document.object());
-    } catch (const ReadFailure&) {
-        return std::nullopt;
-    }
+    return readWhole(bytes, [](RecordReader& reader) { return reader.file(); });
 }
 
-std::optional<KorvelElement> DocumentReader::readElement(const QJsonValue& value)
+std::optional<QList<KorvelElement>> DocumentReader::readElements(const QByteArray& bytes)
 {
-    try {
-        return readElementObject(value);
-    } catch (const ReadFailure&) {
-        return std::nullopt;
-    }
+    return readWhole(bytes, [](RecordReader& reader) { return reader.elementArray(); });
 }
 
 } // namespace korvel

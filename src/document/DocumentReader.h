@@ -3,7 +3,6 @@
 #include "document/KorvelFile.h"
 
 #include <QByteArray>
-#include <QJsonValue>
 #include <optional>
 
 namespace korvel {
@@ -15,8 +14,8 @@ namespace korvel {
 namespace DocumentReader {
 
 std::optional<KorvelFile> read(const QByteArray& bytes);
-// One element object, by the same rules.
-std::optional<KorvelElement> readElement(const QJsonValue& value);
+// A JSON array of element objects, by the same rules; one bad item fails all.
+std::optional<QList<KorvelElement>> readElements(const QByteArray& bytes);
 
 } // namespace DocumentReader
 } // namespace korvel

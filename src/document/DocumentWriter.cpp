@@ -1,6 +1,5 @@
 #include "document/DocumentWriter.h"
 
-#include "document/JsonTextWriter.h"
 
 namespace korvel {
 
@@ -260,9 +259,10 @@ std::optional<QByteArray> DocumentWriter::write(const KorvelFile& file)
     return finish(out);
 }
 
-std::optional<QByteArray> DocumentWriter::writeElements(const QList<KorvelElement>& elements)
+std::optional<QByteArray> DocumentWriter::writeElements(const QList<KorvelElement>& elements,
+                                                       JsonTextWriter::Layout layout)
 {
-    JsonTextWriter out;
+    JsonTextWriter out(layout);
     writeElementArray(out, elements);
     return finish(out);
 }

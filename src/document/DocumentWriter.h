@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/JsonTextWriter.h"
 #include "document/KorvelFile.h"
 
 #include <QByteArray>
@@ -13,7 +14,9 @@ namespace korvel {
 namespace DocumentWriter {
 
 std::optional<QByteArray> write(const KorvelFile& file);
-std::optional<QByteArray> writeElements(const QList<KorvelElement>& elements);
+// A JSON array of element objects, pretty-printed like a document or compact.
+std::optional<QByteArray> writeElements(const QList<KorvelElement>& elements,
+                                        JsonTextWriter::Layout layout = JsonTextWriter::Layout::pretty);
 
 } // namespace DocumentWriter
 } // namespace korvel

@@ -113,8 +113,16 @@ QString ImageStore::mimeType(const QString& fileExtension)
     return QStringLiteral("application/octet-stream");
 }
 
+void ImageStore::evict(const QString& key, const BinaryFileData& file)
+{
+    m_evicted.insert(key, file);
+}
+
 void ImageStore::replaceAll(const FileMap& files)
 {
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
+        if (!files.contains(it.key()))
+            evict(it.key(), it.value());
     m_imageCache.clear();
     emit imageCacheChanged();
     setFiles(files);
@@ -130,6 +138,7 @@ void ImageStore::retain(const QList<KorvelElement>& elements)
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (referenced.contains(it.key()))
             continue;
+        evict(it.key(), it.value());
         m_files.remove(it.key());
         emit filesChanged();
         m_imageCache.remove(it.key());
@@ -139,10 +148,41 @@ void ImageStore::retain(const QList<KorvelElement>& elements)
 
 void ImageStore::clear()
 {
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
+        evict(it.key(), it.value());
     m_files.clear();
     emit filesChanged();
     m_imageCache.clear();
     emit imageCacheChanged();
+}
+
+void ImageStore::restoreEvicted(const QSet<QString>& fileIds)
+{
+    bool restored = false;
+    for (const QString& id : fileIds) {
+        if (m_files.contains(id))
+            continue;
+        const auto evicted = m_evicted.constFind(id);
+        if (evicted == m_evicted.cend())
+            continue;
+        m_files.insert(id, *evicted);
+        restored = true;
+    }
+    if (restored)
+        emit filesChanged();
+}
+
+void ImageStore::addMissing(const FileMap& files)
+{
+    bool added = false;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (m_files.contains(it.key()))
+            continue;
+        m_files.insert(it.key(), it.value());
+        added = true;
+    }
+    if (added)
+        emit filesChanged();
 }
 
 } // namespace korvel

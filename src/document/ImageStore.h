@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <optional>
 
 namespace korvel {
@@ -15,6 +16,11 @@ class Clock;
 
 // The embedded images of one drawing, keyed by file id, with a cache of the
 // decoded images so that each is decoded once.
+//
+// Records that pruning, replacing or clearing take out of `files` are kept in
+// a private pool: the undo history can bring back elements that name them,
+// and their bytes must come back with them. The pool is never written into a
+// document; `files` alone is.
 class ImageStore : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +42,13 @@ public:
     void retain(const QList<KorvelElement>& elements);
     void clear();
 
+    // Puts back, from the pool of evicted records, those of `fileIds` that
+    // `files` lacks; notifies once when anything came back.
+    void restoreEvicted(const QSet<QString>& fileIds);
+    // Adds the records of `files` whose ids the store lacks; notifies once
+    // when anything was added.
+    void addMissing(const FileMap& files);
+
     // The bytes of a data URL's payload (the text after its first comma), or
     // nothing when it is not strict base64.
     static std::optional<QByteArray> decodeDataURL(const QString& dataURL);
@@ -48,8 +61,11 @@ signals:
     void imageCacheChanged();
 
 private:
+    void evict(const QString& key, const BinaryFileData& file);
+
     const Clock& m_clock;
     FileMap m_files;
+    FileMap m_evicted;
     QHash<QString, QImage> m_imageCache;
 };
 

@@ -1,19 +1,56 @@
 #include "document/JsonTextWriter.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace korvel {
 
-JsonTextWriter::JsonTextWriter()
+JsonTextWriter::JsonTextWriter(Layout layout)
+    : m_layout(layout)
 {
     m_out.reserve(4096);
 }
 
+// QByteArray grows by small steps once a capacity was reserved, which turns
+// a big document into many reallocations; doubling keeps appends amortised.
+void JsonTextWriter::reserveFor(qsizetype extra)
+{
+    const qsizetype needed = m_out.size() + extra;
+    if (needed > m_out.capacity())
+        m_out.reserve(std::max(needed, m_out.capacity() * 2));
+}
+
+void JsonTextWriter::put(char c)
+{
+    reserveFor(1);
+    m_out.append(c);
+}
+
+void JsonTextWriter::put(const char* text)
+{
+    put(text, qsizetype(std::strlen(text)));
+}
+
+void JsonTextWriter::put(const char* data, qsizetype size)
+{
+    reserveFor(size);
+    m_out.append(data, size);
+}
+
 void JsonTextWriter::newlineAndIndent()
 {
-    m_out.append('\n');
-    m_out.append(QByteArray(qsizetype(m_levelHasItems.size()) * 2, ' '));
+    if (m_layout == Layout::compact)
+        return;
+    static const char spaces[] = "                                                                ";
+    put('\n');
+    qsizetype indent = qsizetype(m_levelHasItems.size()) * 2;
+    while (indent > 0) {
+        const qsizetype chunk = std::min<qsizetype>(indent, sizeof spaces - 1);
+        put(spaces, chunk);
+        indent -= chunk;
+    }
 }
 
 void JsonTextWriter::beforeValue()
@@ -25,7 +62,7 @@ void JsonTextWriter::beforeValue()
     if (m_levelHasItems.empty())
         return;
     if (m_levelHasItems.back())
-        m_out.append(',');
+        put(',');
     m_levelHasItems.back() = true;
     newlineAndIndent();
 }
@@ -33,7 +70,7 @@ void JsonTextWriter::beforeValue()
 void JsonTextWriter::open(char bracket)
 {
     beforeValue();
-    m_out.append(bracket);
+    put(bracket);
     m_levelHasItems.push_back(false);
 }
 
@@ -43,7 +80,7 @@ void JsonTextWriter::close(char bracket)
     m_levelHasItems.pop_back();
     if (hadItems)
         newlineAndIndent();
-    m_out.append(bracket);
+    put(bracket);
 }
 
 void JsonTextWriter::beginObject() { open('{'); }
@@ -53,14 +90,19 @@ void JsonTextWriter::endArray() { close(']'); }
 
 void JsonTextWriter::key(const char* name)
 {
-    key(QString::fromLatin1(name));
+    // The record keys are plain ASCII names that need no escaping.
+    beforeValue();
+    put('"');
+    put(name);
+    put(m_layout == Layout::pretty ? "\" : " : "\":");
+    m_afterKey = true;
 }
 
 void JsonTextWriter::key(const QString& name)
 {
     beforeValue();
     writeEscaped(name);
-    m_out.append(" : ");
+    put(m_layout == Layout::pretty ? " : " : ":");
     m_afterKey = true;
 }
 
@@ -75,7 +117,7 @@ void JsonTextWriter::integer(qint64 value)
     beforeValue();
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    m_out.append(buffer, result.ptr - buffer);
+    put(buffer, result.ptr - buffer);
 }
 
 void JsonTextWriter::number(double value)
@@ -83,26 +125,26 @@ void JsonTextWriter::number(double value)
     beforeValue();
     if (!std::isfinite(value)) {
         m_failed = true;
-        m_out.append('0');
+        put('0');
         return;
     }
     // Shortest text that reads back as the same double; integral values come
     // out without a fraction ("2", not "2.0").
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    m_out.append(buffer, result.ptr - buffer);
+    put(buffer, result.ptr - buffer);
 }
 
 void JsonTextWriter::boolean(bool value)
 {
     beforeValue();
-    m_out.append(value ? "true" : "false");
+    put(value ? "true" : "false");
 }
 
 void JsonTextWriter::null()
 {
     beforeValue();
-    m_out.append("null");
+    put("null");
 }
 
 void JsonTextWriter::writeEscaped(const QString& text)
@@ -111,32 +153,31 @@ void JsonTextWriter::writeEscaped(const QString& text)
     const QByteArray utf8 = text.toUtf8();
     const char* data = utf8.constData();
     const qsizetype size = utf8.size();
-    m_out.reserve(m_out.size() + size + size / 8 + 2);
-    m_out.append('"');
+    put('"');
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);
         if (c >= 0x20 && c != '"' && c != '\\' && c != '/')
             continue;
-        m_out.append(data + runStart, i - runStart);
+        put(data + runStart, i - runStart);
         runStart = i + 1;
         switch (c) {
-        case '"': m_out.append("\\\""); break;
-        case '\\': m_out.append("\\\\"); break;
-        case '/': m_out.append("\\/"); break;
-        case '\n': m_out.append("\\n"); break;
-        case '\r': m_out.append("\\r"); break;
-        case '\t': m_out.append("\\t"); break;
-        case '\b': m_out.append("\\b"); break;
-        case '\f': m_out.append("\\f"); break;
+        case '"': put("\\\""); break;
+        case '\\': put("\\\\"); break;
+        case '/': put("\\/"); break;
+        case '\n': put("\\n"); break;
+        case '\r': put("\\r"); break;
+        case '\t': put("\\t"); break;
+        case '\b': put("\\b"); break;
+        case '\f': put("\\f"); break;
         default: {
             const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
-            m_out.append(escape, sizeof escape);
+            put(escape, sizeof escape);
         }
         }
     }
-    m_out.append(data + runStart, size - runStart);
-    m_out.append('"');
+    put(data + runStart, size - runStart);
+    put('"');
 }
 
 } // namespace korvel

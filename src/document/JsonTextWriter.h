@@ -11,12 +11,14 @@ namespace korvel {
 // marks the output failed instead of writing something no reader accepts.
 class JsonTextWriter {
 public:
-    JsonTextWriter();
+    enum class Layout { pretty, compact };
+    explicit JsonTextWriter(Layout layout = Layout::pretty);
 
     void beginObject();
     void endObject();
     void beginArray();
     void endArray();
+    // A fixed ASCII record key, written without escaping.
     void key(const char* name);
     void key(const QString& name);
 
@@ -35,7 +37,12 @@ private:
     void open(char bracket);
     void close(char bracket);
     void writeEscaped(const QString& text);
+    void reserveFor(qsizetype extra);
+    void put(char c);
+    void put(const char* text);
+    void put(const char* data, qsizetype size);
 
+    Layout m_layout;
     QByteArray m_out;
     std::vector<bool> m_levelHasItems;
     bool m_afterKey = false;

@@ -1,0 +1,170 @@
+#include "GeneratedDrawing.h"
+
+#include "canvas/CanvasView.h"
+#include "document/Scene.h"
+#include "editor/AppState.h"
+#include "editor/History.h"
+#include "render/SVGExporter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+using namespace korvel;
+
+namespace {
+
+const QSize kScreen(1920, 1080);
+
+// A window's canvas at full-HD size showing the whole generated drawing,
+// painting into an image as it would onto the screen.
+struct Canvas {
+    explicit Canvas(int count)
+    {
+        drawing = bench::generateDrawing(count);
+        appState.setGridEnabled(true);
+        scene.setElements(drawing.elements);
+        view.resize(kScreen);
+        view.fitToView();
+        frame();
+    }
+    void frame() { view.render(&target); }
+    void mouse(QEvent::Type type, QPointF at)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(&view, &event);
+    }
+
+    bench::GeneratedDrawing drawing;
+    Scene scene;
+    AppState appState;
+    History history;
+    CanvasView view{scene, appState, history};
+    QImage target{kScreen, QImage::Format_ARGB32_Premultiplied};
+};
+
+Canvas& canvas(int count)
+{
+    static std::map<int, std::unique_ptr<Canvas>> made;
+    auto& slot = made[count];
+    if (!slot)
+        slot = std::make_unique<Canvas>(count);
+    slot->appState.setActiveTool(ToolType::select);
+    slot->appState.clearSelection();
+    return *slot;
+}
+
+// A selection change repaints the overlay over the kept picture.
+void BM_OverlayOnlyFrame(benchmark::State& state)
+{
+    Canvas& c = canvas(int(state.range(0)));
+    const QSet<QString> one{c.drawing.elements[state.range(0) / 2].id};
+    bool selected = false;
+    for (auto _ : state) {
+        selected = !selected;
+        c.appState.setSelectedElementIds(selected ? one : QSet<QString>());
+        c.frame();
+    }
+}
+BENCHMARK(BM_OverlayOnlyFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// One pointer step of moving one element with the select tool.
+void BM_OneElementDragFrame(benchmark::State& state)
+{
+    Canvas& c = canvas(int(state.range(0)));
+    const KorvelElement& target = c.drawing.elements[state.range(0) / 3];
+    QPointF at = c.view.worldToScreen({target.x + 2, target.y + 2});
+    c.mouse(QEvent::MouseButtonPress, at);
+    c.frame();
+    int step = 0;
+    for (auto _ : state) {
+        at += QPointF(++step % 2 ? 3 : -2, 1);
+        c.mouse(QEvent::MouseMove, at);
+        c.frame();
+    }
+    c.mouse(QEvent::MouseButtonRelease, at);
+    if (c.appState.selectedElementIds().size() != 1)
+        state.SkipWithError("the drag did not hold one element");
+}
+BENCHMARK(BM_OneElementDragFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// One pointer step of panning with the hand tool.
+void BM_PanStep(benchmark::State& state)
+{
+    Canvas& c = canvas(int(state.range(0)));
+    c.appState.setActiveTool(ToolType::hand);
+    QPointF at(960, 540);
+    c.mouse(QEvent::MouseButtonPress, at);
+    int step = 0;
+    for (auto _ : state) {
+        at += ++step % 2 ? QPointF(9, 4) : QPointF(-8, -4);
+        c.mouse(QEvent::MouseMove, at);
+        c.frame();
+    }
+    c.mouse(QEvent::MouseButtonRelease, at);
+}
+BENCHMARK(BM_PanStep)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// A zoom step redraws the whole picture.
+void BM_FullRender(benchmark::State& state)
+{
+    Canvas& c = canvas(int(state.range(0)));
+    const double zoom = c.appState.zoom();
+    bool nudged = false;
+    for (auto _ : state) {
+        nudged = !nudged;
+        c.appState.setZoom(nudged ? zoom * 1.001 : zoom);
+        c.frame();
+    }
+    c.appState.setZoom(zoom);
+}
+BENCHMARK(BM_FullRender)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The same drawing written as SVG and drawn at the same size by rsvg-convert,
+// for comparison with the full redraw above.
+void BM_RsvgConvertSameDrawing(benchmark::State& state)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (program.isEmpty()) {
+        state.SkipWithError("rsvg-convert is not installed");
+        return;
+    }
+    const bench::GeneratedDrawing drawing = bench::generateDrawing(int(state.range(0)));
+    QTemporaryDir folder;
+    const QString svg = folder.filePath(QStringLiteral("drawing.svg"));
+    QFile file(svg);
+    if (!file.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write the SVG");
+        return;
+    }
+    file.write(SVGExporter::exportImage(drawing.elements, 20).toUtf8());
+    file.close();
+    const QStringList arguments{QStringLiteral("-w"), QString::number(kScreen.width()), QStringLiteral("-h"),
+        QString::number(kScreen.height()), QStringLiteral("-a"), QStringLiteral("-o"),
+        folder.filePath(QStringLiteral("drawing.png")), svg};
+    for (auto _ : state) {
+        if (QProcess::execute(program, arguments) != 0) {
+            state.SkipWithError("rsvg-convert failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_RsvgConvertSameDrawing)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "app/PlumeboardApp.h"
+
+#include "platform/Updater.h"
+#include "ui/CheckForUpdatesView.h"
+#include "ui/ContentView.h"
+#include "ui/EditMenuCommands.h"
+#include "ui/FileMenuCommands.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace korvel {
+
+PlumeboardApp::PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences& preferences, QObject* parent)
+    : QObject(parent)
+    , m_updater(std::move(updater))
+    , m_preferences(preferences)
+    , m_checkForUpdates(new CheckForUpdatesView(*m_updater, this))
+    , m_fileCommands(new FileMenuCommands(this))
+    , m_editCommands(new EditMenuCommands(this))
+{
+}
+
+PlumeboardApp::~PlumeboardApp()
+{
+    for (const QPointer<ContentView>& window : std::as_const(m_windows))
+        delete window.data();
+}
+
+ContentView* PlumeboardApp::openWindow()
+{
+    auto* window = new ContentView(m_preferences);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    installMenus(*window);
+    window->resize(1280, 800);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+    m_windows.append(window);
+    window->show();
+    return window;
+}
+
+QList<ContentView*> PlumeboardApp::windows() const
+{
+    QList<ContentView*> open;
+    for (const QPointer<ContentView>& window : m_windows)
+        if (window)
+            open.append(window);
+    return open;
+}
+
+void PlumeboardApp::raiseWindow()
+{
+    const QList<ContentView*> open = windows();
+    ContentView* window = open.isEmpty() ? openWindow() : open.last();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void PlumeboardApp::installMenus(ContentView& window)
+{
+    m_fileCommands->addTo(*window.menuBar()->addMenu(tr("&File")));
+    m_editCommands->addTo(*window.menuBar()->addMenu(tr("&Edit")));
+    m_checkForUpdates->installInto(*window.menuBar());
+}
+
+} // namespace korvel

@@ -1,0 +1,659 @@
+#include "canvas/CanvasView.h"
+
+#include "canvas/CanvasCursors.h"
+#include "canvas/ImagePlacement.h"
+#include "canvas/InPlaceTextEditor.h"
+#include "canvas/SelectionOverlay.h"
+#include "canvas/WheelDelta.h"
+#include "document/ImageStore.h"
+#include "document/Scene.h"
+#include "editor/AppState.h"
+#include "editor/FileDialogs.h"
+#include "editor/History.h"
+#include "render/ElementExtent.h"
+#include "render/ElementFonts.h"
+#include "render/ElementRenderer.h"
+#include "render/TextBlock.h"
+#include "tools/SelectionTool.h"
+#include "tools/ToolManager.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+// How long a zoom gesture may pause before the picture is drawn afresh.
+constexpr int kZoomSettleMs = 150;
+// The text the text tool gives a new element; the editor shows it as empty.
+const QString kPlaceholderText = QStringLiteral("Text");
+
+} // namespace
+
+CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidget* parent)
+    : QWidget(parent)
+    , m_scene(scene)
+    , m_appState(appState)
+    , m_history(history)
+    , m_toolManager(new ToolManager(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_zoomSettle.setSingleShot(true);
+    m_zoomSettle.setInterval(kZoomSettleMs);
+    connect(&m_zoomSettle, &QTimer::timeout, this, [this] {
+        m_zoomPreview = false;
+        update();
+    });
+
+    const auto redraw = [this] { update(); };
+    connect(&m_scene, &Scene::elementsChanged, this, [this] {
+        // A change of the drawing ends a zoom preview: the scaled old
+        // picture would show it late.
+        m_zoomPreview = false;
+        update();
+    });
+    connect(&m_appState, &AppState::selectedElementIdsChanged, this, redraw);
+    connect(&m_appState, &AppState::zoomChanged, this, redraw);
+    connect(&m_appState, &AppState::scrollXChanged, this, redraw);
+    connect(&m_appState, &AppState::scrollYChanged, this, redraw);
+    connect(&m_appState, &AppState::canvasBackgroundChanged, this, redraw);
+    connect(&m_appState, &AppState::gridEnabledChanged, this, redraw);
+    connect(&m_appState, &AppState::isEditingTextChanged, this, redraw);
+    connect(&m_appState, &AppState::editingElementIdChanged, this, redraw);
+    connect(&m_appState, &AppState::activeToolChanged, this, &CanvasView::refreshCursor);
+    connect(&m_appState, &AppState::fitToViewRequestChanged, this, &CanvasView::fitRequested);
+    connect(&m_appState.images(), &ImageStore::filesChanged, this, [this] {
+        m_layer.invalidate();
+        update();
+    });
+    refreshCursor();
+}
+
+CanvasView::~CanvasView() = default;
+
+ViewTransform CanvasView::transform() const
+{
+    return ViewTransform{m_appState.zoom(), m_appState.scrollOffset()};
+}
+
+QPointF CanvasView::screenToWorld(QPointF view) const
+{
+    return transform().toWorld(view);
+}
+
+QPointF CanvasView::worldToScreen(QPointF world) const
+{
+    return transform().toView(world);
+}
+
+void CanvasView::zoom(double factor, QPointF around)
+{
+    const std::optional<ViewTransform> zoomed = transform().zoomedAbout(factor, around);
+    if (!zoomed)
+        return;
+    m_appState.setZoom(zoomed->zoom);
+    m_appState.setScrollOffset(zoomed->scroll);
+    update();
+}
+
+void CanvasView::zoomGesture(double factor, QPointF around)
+{
+    if (m_layer.isValid())
+        m_zoomPreview = true;
+    m_zoomSettle.start();
+    zoom(factor, around);
+}
+
+void CanvasView::fitToView()
+{
+    const std::optional<QRectF> box = ElementExtent::drawnUnion(m_scene.nonDeletedElements());
+    if (!box) {
+        m_appState.setZoom(1);
+        m_appState.setScrollOffset({0, 0});
+        update();
+        return;
+    }
+    const ViewTransform fitted = ViewTransform::fitting(*box, size());
+    m_appState.setZoom(fitted.zoom);
+    m_appState.setScrollOffset(fitted.scroll);
+    update();
+}
+
+void CanvasView::fitRequested()
+{
+    const qint64 request = m_appState.fitToViewRequest();
+    if (request == m_lastFitRequest)
+        return;
+    m_lastFitRequest = request;
+    // Before the widget is shown its size is provisional: the fit waits for
+    // the size it is shown at.
+    if (isVisible()) {
+        fitToView();
+        m_fitPending = false;
+    } else {
+        m_fitPending = true;
+    }
+}
+
+void CanvasView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_fitPending && isVisible()) {
+        m_fitPending = false;
+        fitToView();
+    }
+}
+
+void CanvasView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window whose size the window system keeps sends no resize after it
+    // is shown; the fit then lands on the size the layout gave.
+    if (m_fitPending)
+        QTimer::singleShot(0, this, [this] {
+            if (m_fitPending && isVisible()) {
+                m_fitPending = false;
+                fitToView();
+            }
+        });
+}
+
+ElementLayer::Setting CanvasView::layerSetting() const
+{
+    ElementLayer::Setting setting;
+    setting.size = size();
+    setting.devicePixelRatio = devicePixelRatioF();
+    setting.transform = transform();
+    setting.background = ElementRenderer::colorFromHex(m_appState.canvasBackground());
+    setting.grid = m_appState.gridEnabled();
+    if (m_appState.isEditingText())
+        setting.skippedId = m_appState.editingElementId();
+    return setting;
+}
+
+void CanvasView::paintScaledLayer(QPainter& painter)
+{
+    const ElementLayer::Setting& shown = m_layer.setting();
+    const ViewTransform now = transform();
+    painter.fillRect(rect(), ElementRenderer::colorFromHex(m_appState.canvasBackground()));
+    painter.save();
+    painter.translate((now.scroll - shown.transform.scroll) * now.zoom);
+    painter.scale(now.zoom / shown.transform.zoom, now.zoom / shown.transform.zoom);
+    painter.drawImage(QPointF(0, 0), m_layer.image());
+    painter.restore();
+}
+
+void CanvasView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const ElementLayer::Setting setting = layerSetting();
+    const bool preview = m_zoomPreview && m_layer.isValid() && m_layer.setting().size == setting.size
+        && m_layer.setting().devicePixelRatio == setting.devicePixelRatio;
+    if (preview) {
+        paintScaledLayer(painter);
+    } else {
+        m_layer.update(m_scene, m_appState.images(), setting);
+        if (m_layer.image().isNull()) {
+            painter.fillRect(rect(), setting.background);
+        } else {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPointF(0, 0), m_layer.image());
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    }
+
+    const ViewTransform view = transform();
+    painter.scale(view.zoom, view.zoom);
+    painter.translate(view.scroll);
+    SelectionOverlay::draw(painter, m_scene, m_appState);
+    if (m_gesture == Gesture::tool)
+        if (const auto* selection = dynamic_cast<const SelectionTool*>(m_toolManager->currentTool()))
+            if (const auto* band = std::get_if<SelectionTool::RubberBand>(&selection->mode()))
+                SelectionOverlay::drawRubberBand(painter, QRectF(band->origin, m_lastToolPoint).normalized(), view.zoom);
+}
+
+bool CanvasView::event(QEvent* event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            zoomGesture(1 + gesture->value(), gesture->position());
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void CanvasView::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    const WheelDelta delta = WheelDelta::of(event->pixelDelta(), event->angleDelta());
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomGesture(delta.zoomFactor(), event->position());
+        return;
+    }
+    const QPointF distance = delta.scrollDistance();
+    const double z = m_appState.zoom();
+    m_appState.setScrollOffset({m_appState.scrollX() + distance.x() / z, m_appState.scrollY() + distance.y() / z});
+    update();
+}
+
+void CanvasView::refreshCursor()
+{
+    setCursor(CanvasCursors::forTool(m_appState.activeTool()));
+}
+
+void CanvasView::pointerMoved(QPointF view)
+{
+    setCursor(CanvasCursors::forPointer(screenToWorld(view), m_scene, m_appState, devicePixelRatioF()));
+}
+
+// Pointer input --------------------------------------------------------------
+
+void CanvasView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    press(event, 1);
+}
+
+void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    press(event, 2);
+}
+
+void CanvasView::press(QMouseEvent* event, int clickCount)
+{
+    if (m_gesture != Gesture::none)
+        return;
+    const QPointF p = event->position();
+    const QPointF w = screenToWorld(p);
+    m_appState.setShiftPressed(event->modifiers() & Qt::ShiftModifier);
+
+    if (m_appState.isEditingText()) {
+        finishTextEditing();
+        return;
+    }
+    if (clickCount == 2 && m_appState.activeTool() == ToolType::select) {
+        if (const std::optional<KorvelElement> text = hitTestTextElement(w)) {
+            m_appState.setIsEditingText(true);
+            m_appState.setEditingElementId(text->id);
+            startTextEditing(text->id);
+            return;
+        }
+    }
+
+    setFocus(Qt::MouseFocusReason);
+    m_dragStart = p;
+    if (m_appState.activeTool() == ToolType::hand || (event->modifiers() & Qt::AltModifier)) {
+        m_gesture = Gesture::pan;
+        return;
+    }
+    switch (m_appState.activeTool()) {
+    case ToolType::image:
+        insertImage(w);
+        return;
+    case ToolType::eraser:
+        m_gesture = Gesture::erase;
+        eraseElement(w);
+        return;
+    case ToolType::lock:
+        lockElement(w);
+        return;
+    default:
+        break;
+    }
+
+    m_gesture = Gesture::tool;
+    m_lastToolPoint = w;
+    m_toolManager->updateTool(m_appState);
+    if (DrawingTool* tool = m_toolManager->currentTool())
+        tool->mouseDown(w, m_scene, m_appState);
+    if (m_appState.isEditingText() && m_appState.editingElementId()) {
+        // The text tool placed a text: its editing records the new element,
+        // so this press ends here and its release records nothing.
+        m_gesture = Gesture::none;
+        startTextEditing(*m_appState.editingElementId());
+    }
+    update();
+}
+
+void CanvasView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    if (m_gesture == Gesture::none) {
+        if (!(event->buttons() & Qt::LeftButton))
+            pointerMoved(p);
+        return;
+    }
+    m_appState.setShiftPressed(event->modifiers() & Qt::ShiftModifier);
+    const QPointF w = screenToWorld(p);
+    switch (m_gesture) {
+    case Gesture::pan: {
+        const double z = m_appState.zoom();
+        const QPointF step = (p - m_dragStart) / z;
+        m_appState.setScrollOffset(m_appState.scrollOffset() + step);
+        m_dragStart = p;
+        break;
+    }
+    case Gesture::erase:
+        eraseElement(w);
+        break;
+    case Gesture::tool:
+        m_lastToolPoint = w;
+        if (DrawingTool* tool = m_toolManager->currentTool())
+            tool->mouseDragged(w, m_scene, m_appState);
+        break;
+    case Gesture::none:
+        break;
+    }
+    update();
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_gesture == Gesture::none)
+        return;
+    const Gesture gesture = m_gesture;
+    m_gesture = Gesture::none;
+    m_appState.setShiftPressed(event->modifiers() & Qt::ShiftModifier);
+    if (gesture == Gesture::pan)
+        return;
+    if (gesture == Gesture::tool)
+        if (DrawingTool* tool = m_toolManager->currentTool())
+            tool->mouseUp(screenToWorld(event->position()), m_scene, m_appState);
+    m_appState.recordUndoStep(m_scene, m_history);
+    update();
+}
+
+std::optional<KorvelElement> CanvasView::hitTestTextElement(QPointF world) const
+{
+    const QList<KorvelElement>& elements = m_scene.elements();
+    for (qsizetype i = elements.size() - 1; i >= 0; --i) {
+        const KorvelElement& e = elements[i];
+        if (e.isDeleted || e.type != ElementType::text)
+            continue;
+        // Only a text the editor can open counts; a text element without its
+        // text record is left to the select tool.
+        if (!e.textData)
+            continue;
+        if (world.x() >= e.x - 10 && world.x() < e.x + e.width + 10 && world.y() >= e.y - 10
+            && world.y() < e.y + e.height + 10)
+            return e;
+    }
+    return std::nullopt;
+}
+
+void CanvasView::eraseElement(QPointF world)
+{
+    const QList<KorvelElement>& elements = m_scene.elements();
+    for (qsizetype i = elements.size() - 1; i >= 0; --i) {
+        const KorvelElement& e = elements[i];
+        if (e.isDeleted || e.locked || !SelectionTool::hitTest(world, e))
+            continue;
+        const QString id = e.id;
+        m_scene.mutateElement(i, [](KorvelElement& erased) { erased.isDeleted = true; });
+        QSet<QString> selection = m_appState.selectedElementIds();
+        if (selection.remove(id))
+            m_appState.setSelectedElementIds(selection);
+        m_appState.setHasUnsavedChanges(true);
+        return;
+    }
+}
+
+void CanvasView::lockElement(QPointF world)
+{
+    if (!m_appState.selectedElementIds().isEmpty()) {
+        m_appState.lockSelected(m_scene, m_history);
+        update();
+        return;
+    }
+    const QList<KorvelElement>& elements = m_scene.elements();
+    for (qsizetype i = elements.size() - 1; i >= 0; --i) {
+        if (elements[i].isDeleted || !SelectionTool::hitTest(world, elements[i]))
+            continue;
+        m_scene.mutateElement(i, [](KorvelElement& e) { e.locked = !e.locked; });
+        m_appState.recordUndoStep(m_scene, m_history);
+        break;
+    }
+    update();
+}
+
+// Images --------------------------------------------------------------------
+
+void CanvasView::insertImage(QPointF world)
+{
+    const auto finish = [this] {
+        m_appState.setActiveTool(ToolType::select);
+        refreshCursor();
+        update();
+    };
+    const std::optional<QString> path = m_fileDialogs ? m_fileDialogs->askOpenFile(FileDialogRequest::openImage()) : std::nullopt;
+    if (!path) {
+        finish();
+        return;
+    }
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        finish();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::optional<QString> fileId
+        = m_appState.images().addImage(bytes, ImageStore::mimeType(QFileInfo(*path).suffix()));
+    if (!fileId) {
+        finish();
+        return;
+    }
+    placeImage(*fileId, world);
+    finish();
+}
+
+void CanvasView::placeImage(const QString& fileId, QPointF world)
+{
+    const std::optional<QImage> image = m_appState.images().image(fileId);
+    if (!image)
+        return;
+    // Points, not pixels: a picture made for a denser screen is as large as
+    // it says.
+    const double ratio = image->devicePixelRatio() > 0 ? image->devicePixelRatio() : 1;
+    const QSizeF size = ImagePlacement::sizeFor(QSizeF(image->size()) / ratio);
+    const double width = size.width();
+    const double height = size.height();
+    KorvelElement element
+        = KorvelElement::make(ElementType::image, world.x() - width / 2, world.y() - height / 2, width, height);
+    element.fileId = fileId;
+    m_scene.addElement(element);
+    m_appState.setSelectedElementIds({element.id});
+    m_appState.setActiveTool(ToolType::select);
+    m_appState.recordUndoStep(m_scene, m_history);
+}
+
+// Keys ----------------------------------------------------------------------
+
+void CanvasView::keyPressEvent(QKeyEvent* event)
+{
+    m_appState.setShiftPressed(event->modifiers() & Qt::ShiftModifier);
+    if (m_appState.isEditingText())
+        return;
+    if (!handleKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    refreshCursor();
+    update();
+}
+
+void CanvasView::keyReleaseEvent(QKeyEvent* event)
+{
+    m_appState.setShiftPressed(event->modifiers() & Qt::ShiftModifier);
+    QWidget::keyReleaseEvent(event);
+}
+
+bool CanvasView::handleKey(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool command = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const int key = event->key();
+    // Letters as typed without other modifiers: Shift makes them capitals.
+    const auto letter = [&](char lower) { return key == Qt::Key_A + (lower - 'a') && !shift; };
+
+    if (letter('d') && command) {
+        m_appState.duplicateSelected(m_scene, m_history);
+        return true;
+    }
+    if (letter('c') && command) {
+        m_appState.copySelected(m_scene);
+        return true;
+    }
+    if (letter('v') && command) {
+        m_appState.pasteFromClipboard(m_scene, m_history);
+        return true;
+    }
+    if (key == Qt::Key_L && command && shift) {
+        m_appState.unlockAll(m_scene, m_history);
+        return true;
+    }
+    static const ToolType digitTools[] = {ToolType::eraser, ToolType::select, ToolType::rectangle, ToolType::diamond,
+        ToolType::ellipse, ToolType::arrow, ToolType::line, ToolType::freedraw, ToolType::text, ToolType::image};
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        m_appState.setActiveTool(digitTools[key - Qt::Key_0]);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        deleteSelection();
+        return true;
+    case Qt::Key_Escape:
+        m_appState.clearSelection();
+        m_appState.setActiveTool(ToolType::select);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CanvasView::deleteSelection()
+{
+    const QSet<QString>& selection = m_appState.selectedElementIds();
+    const QList<KorvelElement>& elements = m_scene.elements();
+    const bool any = std::any_of(elements.cbegin(), elements.cend(),
+        [&](const KorvelElement& e) { return !e.locked && selection.contains(e.id); });
+    if (any)
+        m_scene.mutateElements([&](QList<KorvelElement>& list) {
+            for (KorvelElement& e : list)
+                if (!e.locked && selection.contains(e.id))
+                    e.isDeleted = true;
+        });
+    m_appState.clearSelection();
+    m_appState.recordUndoStep(m_scene, m_history);
+}
+
+// In-place text editing -------------------------------------------------------
+
+InPlaceTextEditor* CanvasView::textView() const
+{
+    return m_textView;
+}
+
+void CanvasView::startTextEditing(const QString& elementId)
+{
+    if (m_textView)
+        return;
+    const qsizetype index = m_scene.indexOf(elementId);
+    if (index < 0 || !m_scene.elements()[index].textData) {
+        // Nothing to edit: the flags the opener set must not outlive this,
+        // or every press would only try to end an edit that never began.
+        m_appState.setIsEditingText(false);
+        m_appState.setEditingElementId(std::nullopt);
+        return;
+    }
+    const KorvelElement element = m_scene.elements()[index];
+    const TextElementData& data = *element.textData;
+    const double z = m_appState.zoom();
+    const QPointF origin = worldToScreen({element.x, element.y});
+    const double fontSize = data.fontSize * z;
+    const QFont font = ElementFonts::font(data.fontFamily, std::max(1, int(std::lround(fontSize))));
+    const double width = std::max(element.width * z, 200.0);
+    const double height = std::max(element.height * z, fontSize + 10);
+
+    auto* editor = new InPlaceTextEditor(data.text == kPlaceholderText ? QString() : data.text, font,
+        ElementRenderer::colorFromHex(element.strokeColor), int(std::ceil(height)), this);
+    editor->setGeometry(QRectF(origin, QSizeF(width, height)).toAlignedRect());
+    connect(editor, &InPlaceTextEditor::commitRequested, this, &CanvasView::finishTextEditing);
+    connect(editor, &InPlaceTextEditor::cancelRequested, this, &CanvasView::cancelTextEditing);
+    m_textView = editor;
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+void CanvasView::cancelTextEditing()
+{
+    if (m_textView)
+        m_textView->clear();
+    finishTextEditing();
+}
+
+void CanvasView::finishTextEditing()
+{
+    if (!m_textView) {
+        m_appState.setIsEditingText(false);
+        m_appState.setEditingElementId(std::nullopt);
+        update();
+        return;
+    }
+    const QString text = m_textView->toPlainText().trimmed();
+    const std::optional<QString> id = m_appState.editingElementId();
+    // The editor may be the sender of this very call: it goes once control
+    // has left it.
+    InPlaceTextEditor* editor = m_textView;
+    m_textView = nullptr;
+    editor->disconnect(this);
+    editor->hide();
+    editor->deleteLater();
+    m_appState.setIsEditingText(false);
+    m_appState.setEditingElementId(std::nullopt);
+
+    if (!text.isEmpty()) {
+        if (std::optional<KorvelElement> element = id ? m_scene.getElement(*id) : std::nullopt) {
+            QSizeF measured;
+            if (element->textData) {
+                element->textData->text = text;
+                measured = TextBlock::forTextData(*element->textData).naturalSize();
+            } else {
+                measured = TextBlock(text, ElementFonts::font(FontFamily::normal, 20), 20).naturalSize();
+            }
+            element->width = measured.width() + 4;
+            element->height = measured.height() + 4;
+            m_scene.updateElement(*element);
+            m_appState.setSelectedElementIds({*id});
+        }
+    } else if (id) {
+        m_scene.removeElement(*id);
+    }
+    m_appState.setActiveTool(ToolType::select);
+    m_appState.recordUndoStep(m_scene, m_history);
+    setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+} // namespace korvel

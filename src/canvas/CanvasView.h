@@ -1,0 +1,125 @@
+#pragma once
+
+#include "canvas/ElementLayer.h"
+#include "canvas/ViewTransform.h"
+#include "document/KorvelElement.h"
+#include "editor/FileDialogs.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+namespace korvel {
+
+class AppState;
+class History;
+class InPlaceTextEditor;
+class Scene;
+class ToolManager;
+
+// The drawing surface of a window: paints the scene under the pan and zoom
+// of AppState, shows the selection with its handles, and turns the pointer,
+// wheel, pinch and key input of the canvas into edits. Every gesture that
+// changes the drawing ends with one undo step.
+class CanvasView : public QWidget {
+    Q_OBJECT
+public:
+    CanvasView(Scene& scene, AppState& appState, History& history, QWidget* parent = nullptr);
+    ~CanvasView() override;
+
+    Scene& scene() const { return m_scene; }
+    AppState& appState() const { return m_appState; }
+    History& history() const { return m_history; }
+    ToolManager& toolManager() const { return *m_toolManager; }
+
+    // Where the image tool asks for a picture; without dialogs the image
+    // tool inserts nothing and returns to the select tool.
+    void setFileDialogs(FileDialogs* dialogs) { m_fileDialogs = dialogs; }
+
+    ViewTransform transform() const;
+    QPointF screenToWorld(QPointF view) const;
+    QPointF worldToScreen(QPointF world) const;
+
+    // Zooms by `factor` about the view point `around`, which keeps showing
+    // the same world point; the zoom stays between 0.1 and 5.
+    void zoom(double factor, QPointF around);
+    // Shows every element that is not deleted, centred, with a margin of 60
+    // on each side; an empty drawing gets zoom 1 and no scroll.
+    void fitToView();
+
+    // Opens the in-place editor over a text element; the opener has set
+    // AppState's editing flags. An element that is missing or has no text
+    // opens nothing and the flags are cleared again.
+    void startTextEditing(const QString& elementId);
+    // Commits the in-place edit: the trimmed text is written into the
+    // element and sizes it, an empty text removes it; then the select tool,
+    // one undo step and the keyboard back on the canvas.
+    void finishTextEditing();
+    // The in-place editor while a text is edited, else nullptr.
+    InPlaceTextEditor* textView() const;
+
+    // Asks for a picture and places it centred on `world`, at most 400
+    // points on its longer side; the select tool is active afterwards.
+    void insertImage(QPointF world);
+
+    // Whether a press is being followed to its release.
+    bool isDragging() const { return m_gesture != Gesture::none; }
+    const ElementLayer& elementLayer() const { return m_layer; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // What a press started; decided at the press and kept to the release,
+    // whatever the modifier keys do meanwhile.
+    enum class Gesture { none, pan, erase, tool };
+
+    void press(QMouseEvent* event, int clickCount);
+    bool handleKey(QKeyEvent* event);
+    void deleteSelection();
+    void eraseElement(QPointF world);
+    void lockElement(QPointF world);
+    std::optional<KorvelElement> hitTestTextElement(QPointF world) const;
+    void placeImage(const QString& fileId, QPointF world);
+    void cancelTextEditing();
+    void refreshCursor();
+    void pointerMoved(QPointF view);
+    // A zoom step of a wheel or pinch gesture: the picture is shown scaled
+    // until the gesture pauses.
+    void zoomGesture(double factor, QPointF around);
+    void fitRequested();
+    ElementLayer::Setting layerSetting() const;
+    void paintScaledLayer(QPainter& painter);
+
+    Scene& m_scene;
+    AppState& m_appState;
+    History& m_history;
+    ToolManager* m_toolManager;
+    QPointer<FileDialogs> m_fileDialogs;
+
+    QPointF m_dragStart;
+    Gesture m_gesture = Gesture::none;
+    // The pointer of the last drag that reached a tool, in world units.
+    QPointF m_lastToolPoint;
+    QPointer<InPlaceTextEditor> m_textView;
+    qint64 m_lastFitRequest = 0;
+    bool m_fitPending = false;
+
+    ElementLayer m_layer;
+    bool m_zoomPreview = false;
+    QTimer m_zoomSettle;
+};
+
+} // namespace korvel

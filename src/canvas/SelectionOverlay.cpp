@@ -1,0 +1,80 @@
+#include "canvas/SelectionOverlay.h"
+
+#include "document/Scene.h"
+#include "editor/AppState.h"
+#include "tools/SelectionTool.h"
+
+#include <QPen>
+
+namespace korvel {
+
+namespace {
+
+const QColor kSystemBlue(0, 122, 255);
+
+void drawKnob(QPainter& painter, QPointF centre, double diameter)
+{
+    painter.drawEllipse(QRectF(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter));
+}
+
+} // namespace
+
+bool SelectionOverlay::hasSelectedElements(const Scene& scene, const AppState& appState)
+{
+    for (const QString& id : appState.selectedElementIds()) {
+        const qsizetype i = scene.indexOf(id);
+        if (i >= 0 && !scene.elements()[i].isDeleted)
+            return true;
+    }
+    return false;
+}
+
+void SelectionOverlay::draw(QPainter& painter, const Scene& scene, const AppState& appState)
+{
+    if (appState.selectedElementIds().isEmpty() || !hasSelectedElements(scene, appState))
+        return;
+    const double z = appState.zoom();
+    const QRectF bounds = SelectionTool::selectionBounds(appState.selectedElementIds(), scene);
+    const QRectF box = SelectionTool::handleRect(bounds);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(kSystemBlue, 1 / z);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    // Dash lengths are in pen widths: 5 and 3 points on screen.
+    pen.setDashPattern({5, 3});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+
+    // Handles the select tool cannot grab (a selection without extent) are
+    // not offered.
+    if (bounds.width() > 0 || bounds.height() > 0) {
+        const double s = 8 / z;
+        pen.setStyle(Qt::SolidLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::white);
+        for (SelectionTool::HandlePosition handle : SelectionTool::allHandlePositions())
+            drawKnob(painter, SelectionTool::handlePoint(handle, box), s);
+        const QPointF top(box.x() + box.width() / 2, box.top());
+        const QPointF knob = top - QPointF(0, SelectionTool::rotationHandleOffset);
+        painter.drawLine(top, knob);
+        drawKnob(painter, knob, 1.2 * s);
+    }
+    painter.restore();
+}
+
+void SelectionOverlay::drawRubberBand(QPainter& painter, const QRectF& band, double zoom)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = kSystemBlue;
+    fill.setAlphaF(0.08);
+    painter.setBrush(fill);
+    painter.setPen(QPen(kSystemBlue, 1 / zoom));
+    painter.drawRect(band);
+    painter.restore();
+}
+
+} // namespace korvel

@@ -1,0 +1,139 @@
+#include "editor/SnapshotDiff.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace korvel::SnapshotDiff {
+
+namespace {
+
+using Elements = QList<KorvelElement>;
+
+// Copies the elements at `indices`, or shares the whole list when they are
+// all of it, as when a drawing replaces another.
+Elements pick(const Elements& elements, const QList<qsizetype>& indices)
+{
+    if (indices.size() == elements.size())
+        return elements;
+    Elements picked;
+    picked.reserve(indices.size());
+    for (qsizetype i : indices)
+        picked.append(elements[i]);
+    return picked;
+}
+
+// The common case: both lists hold the same ids at the same indices, apart
+// from elements added or removed at the top. The lists are compared in place
+// and only the ids that differ are looked up.
+std::optional<ElementDelta> compareInPlace(const Elements& from, const Elements& to)
+{
+    const qsizetype common = std::min(from.size(), to.size());
+    QList<qsizetype> differing;
+    for (qsizetype i = 0; i < common; ++i) {
+        if (from[i].id != to[i].id)
+            return std::nullopt;
+        if (!(from[i] == to[i]))
+            differing.append(i);
+    }
+    ElementDelta delta;
+    const bool shrank = from.size() > to.size();
+    const Elements& longer = shrank ? from : to;
+    if (differing.isEmpty() && longer.size() == common)
+        return delta;
+
+    // Where does each id that matters first occur among the shared indices?
+    QSet<QString> wanted;
+    for (qsizetype i : differing)
+        wanted.insert(from[i].id);
+    for (qsizetype i = common; i < longer.size(); ++i)
+        wanted.insert(longer[i].id);
+    const qsizetype scanEnd = longer.size() > common ? common : differing.last();
+    QHash<QString, qsizetype> firstIndex;
+    for (qsizetype i = 0; i < scanEnd; ++i) {
+        const QString& id = from[i].id;
+        if (wanted.contains(id) && !firstIndex.contains(id))
+            firstIndex.insert(id, i);
+    }
+
+    for (qsizetype i : differing)
+        if (firstIndex.value(from[i].id, i) == i)
+            delta.modifiedElements.append({from[i], to[i]});
+    QList<qsizetype> tail;
+    QSet<QString> seen;
+    for (qsizetype i = common; i < longer.size(); ++i) {
+        const QString& id = longer[i].id;
+        if (firstIndex.contains(id))
+            continue;
+        tail.append(i);
+        if (shrank && !seen.contains(id)) {
+            seen.insert(id);
+            delta.removedElementIds.append(id);
+        }
+    }
+    if (shrank)
+        delta.removedElements = pick(from, tail);
+    else
+        delta.addedElements = pick(to, tail);
+    return delta;
+}
+
+QHash<QString, qsizetype> firstIndices(const Elements& elements)
+{
+    QHash<QString, qsizetype> index;
+    index.reserve(elements.size());
+    // Walking down lets the lowest index of a repeated id win.
+    for (qsizetype i = elements.size() - 1; i >= 0; --i)
+        index.insert(elements[i].id, i);
+    return index;
+}
+
+ElementDelta compareById(const Elements& from, const Elements& to)
+{
+    const QHash<QString, qsizetype> fromIndex = firstIndices(from);
+    const QHash<QString, qsizetype> toIndex = firstIndices(to);
+    ElementDelta delta;
+    QList<qsizetype> added;
+    for (qsizetype i = 0; i < to.size(); ++i) {
+        const KorvelElement& element = to[i];
+        const qsizetype before = fromIndex.value(element.id, -1);
+        if (before < 0)
+            added.append(i);
+        else if (toIndex.value(element.id) == i && !(from[before] == element))
+            delta.modifiedElements.append({from[before], element});
+    }
+    QList<qsizetype> removed;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        const QString& id = from[i].id;
+        if (toIndex.contains(id))
+            continue;
+        removed.append(i);
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            delta.removedElementIds.append(id);
+        }
+    }
+    delta.addedElements = pick(to, added);
+    delta.removedElements = pick(from, removed);
+    return delta;
+}
+
+} // namespace
+
+std::optional<Delta> compute(const Snapshot& from, const Snapshot& to)
+{
+    std::optional<ElementDelta> elements = compareInPlace(from.elements, to.elements);
+    if (!elements)
+        elements = compareById(from.elements, to.elements);
+    Delta delta;
+    if (!elements->isEmpty())
+        delta.parts.append(std::move(*elements));
+    if (from.selectedElementIds != to.selectedElementIds)
+        delta.appStateChanges = Change<PartialAppState>{{from.selectedElementIds}, {to.selectedElementIds}};
+    if (delta.parts.isEmpty() && !delta.appStateChanges)
+        return std::nullopt;
+    return delta;
+}
+
+} // namespace korvel::SnapshotDiff

@@ -1,0 +1,211 @@
+#include "CanvasWindow.h"
+#include "MixedDrawing.h"
+
+#include "canvas/ElementLayer.h"
+#include "document/ImageStore.h"
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+qint64 area(const QRegion& region)
+{
+    qint64 total = 0;
+    for (const QRect& r : region)
+        total += qint64(r.width()) * r.height();
+    return total;
+}
+
+// Qt antialiases lines of one device pixel or less relative to the clip
+// they are drawn under, so a partial redraw may shade such a line a few
+// levels differently from a whole one; anything more is a fault.
+constexpr int kThinLineShading = 6;
+
+::testing::AssertionResult samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "sizes differ";
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            const int difference = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q))});
+            if (difference > kThinLineShading)
+                return ::testing::AssertionFailure() << "pixel (" << column << ", " << row << ") is " << std::hex
+                                                     << p << ", not " << q;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct LayerCase {
+    qreal devicePixelRatio;
+    double zoom;
+};
+
+class ElementLayerTest : public ::testing::TestWithParam<LayerCase> {
+protected:
+    ElementLayer::Setting setting() const
+    {
+        ElementLayer::Setting s;
+        s.size = QSize(400, 300);
+        s.devicePixelRatio = GetParam().devicePixelRatio;
+        s.transform = ViewTransform{GetParam().zoom, {-20, -10}};
+        s.background = QColor(0xfa, 0xf8, 0xf0);
+        s.grid = true;
+        return s;
+    }
+    // A layer that has drawn nothing before, for comparison.
+    QImage drawnWhole(const ElementLayer::Setting& s)
+    {
+        ElementLayer fresh;
+        fresh.update(scene, images, s);
+        EXPECT_EQ(area(fresh.lastDrawnRegion()), qint64(fresh.image().width()) * fresh.image().height());
+        return fresh.image();
+    }
+    qint64 wholeArea() const { return qint64(layer.image().width()) * layer.image().height(); }
+
+    Scene scene;
+    ImageStore images;
+    ElementLayer layer;
+};
+
+TEST_P(ElementLayerTest, AChangeOfSomeElementsRedrawsOnlyTheirAreaWithTheSamePixels)
+{
+    scene.setElements(test::mixedDrawing());
+    const ElementLayer::Setting s = setting();
+    layer.update(scene, images, s);
+    EXPECT_EQ(layer.image().size(), QSize(400, 300) * s.devicePixelRatio);
+
+    layer.update(scene, images, s);
+    EXPECT_TRUE(layer.lastDrawnRegion().isEmpty()) << "nothing changed";
+
+    // Edits in place: move one, erase one.
+    scene.mutateElements([](QList<KorvelElement>& list) {
+        list[1].x += 13.5;
+        list[1].y -= 7;
+        list[8].isDeleted = true;
+    });
+    layer.update(scene, images, s);
+    EXPECT_FALSE(layer.lastDrawnRegion().isEmpty());
+    if (s.transform.zoom < 2) {
+        EXPECT_LT(area(layer.lastDrawnRegion()), wholeArea() / 2);
+    }
+    EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
+
+    // The list changes: one leaves, one is added on top.
+    scene.mutateElements([](QList<KorvelElement>& list) { list.removeAt(0); });
+    KorvelElement added = KorvelElement::make(ElementType::ellipse, 60, 40, 90, 50);
+    added.id = "added";
+    added.backgroundColor = "#ffc9c9";
+    scene.addElement(added);
+    layer.update(scene, images, s);
+    EXPECT_FALSE(layer.lastDrawnRegion().isEmpty());
+    EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
+}
+
+TEST_P(ElementLayerTest, APanByWholePixelsDrawsOnlyTheUncoveredStrips)
+{
+    scene.setElements(test::mixedDrawing());
+    ElementLayer::Setting s = setting();
+    layer.update(scene, images, s);
+    const double pixel = 1 / (s.transform.zoom * s.devicePixelRatio);
+    for (const QPoint step : {QPoint(17, 0), QPoint(0, -9), QPoint(-31, 12), QPoint(5, 40)}) {
+        s.transform.scroll += QPointF(step) * pixel;
+        layer.update(scene, images, s);
+        const qint64 strips = qint64(std::abs(step.x())) * layer.image().height()
+            + qint64(std::abs(step.y())) * layer.image().width() - qint64(std::abs(step.x() * step.y()));
+        EXPECT_EQ(area(layer.lastDrawnRegion()), strips) << step.x() << ", " << step.y();
+        EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s))) << step.x() << ", " << step.y();
+    }
+}
+
+TEST_P(ElementLayerTest, APanByAPartOfAPixelDrawsEverything)
+{
+    scene.setElements(test::mixedDrawing());
+    ElementLayer::Setting s = setting();
+    layer.update(scene, images, s);
+    s.transform.scroll += QPointF(0.3, 0) / (s.transform.zoom * s.devicePixelRatio);
+    layer.update(scene, images, s);
+    EXPECT_EQ(area(layer.lastDrawnRegion()), wholeArea());
+    EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
+}
+
+TEST_P(ElementLayerTest, TheSkippedElementAppearsAndDisappears)
+{
+    scene.setElements(test::mixedDrawing());
+    ElementLayer::Setting s = setting();
+    layer.update(scene, images, s);
+    const QImage shown = layer.image();
+    s.skippedId = "E0";
+    layer.update(scene, images, s);
+    if (s.transform.zoom < 2) {
+        EXPECT_LT(area(layer.lastDrawnRegion()), wholeArea() / 4);
+    }
+    EXPECT_TRUE(layer.image() != shown);
+    EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
+    s.skippedId.reset();
+    layer.update(scene, images, s);
+    EXPECT_TRUE(samePixels(layer.image(), shown));
+}
+
+TEST_P(ElementLayerTest, SettingsThatChangeEveryPixelDrawEverything)
+{
+    scene.setElements(test::mixedDrawing());
+    ElementLayer::Setting s = setting();
+    layer.update(scene, images, s);
+    const auto redrawsAll = [&](const char* what) {
+        layer.update(scene, images, s);
+        EXPECT_EQ(area(layer.lastDrawnRegion()), wholeArea()) << what;
+        EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s))) << what;
+    };
+    s.transform.zoom *= 1.25;
+    redrawsAll("zoom");
+    s.background = Qt::white;
+    redrawsAll("background");
+    s.grid = false;
+    redrawsAll("grid");
+    s.size = QSize(410, 290);
+    redrawsAll("size");
+    s.devicePixelRatio *= 2;
+    redrawsAll("device pixel ratio");
+    layer.invalidate();
+    redrawsAll("invalidated");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ElementLayerTest,
+    ::testing::Values(LayerCase{1, 1}, LayerCase{1, 0.75}, LayerCase{2, 1}, LayerCase{2, 2.5}, LayerCase{1.5, 1.3}));
+
+TEST(CanvasLayerTest, AfterADragAndAPanTheCanvasShowsWhatAFullRedrawShows)
+{
+    test::CanvasWindow window(test::mixedDrawing());
+    window.appState.setGridEnabled(true);
+    const auto matchesFreshCanvas = [&](const char* after) {
+        const QImage shown = window.view.grab().toImage();
+        CanvasView fresh(window.scene, window.appState, window.history);
+        fresh.resize(window.view.size());
+        EXPECT_TRUE(samePixels(shown, fresh.grab().toImage())) << after;
+    };
+    window.view.grab();
+
+    window.gesture({70, 55}, {107, 78});
+    EXPECT_DOUBLE_EQ(window.scene.elements()[0].x, 57);
+    window.view.grab();
+    const qint64 whole = qint64(window.view.width()) * window.view.height();
+    EXPECT_GT(area(window.view.elementLayer().lastDrawnRegion()), 0);
+    EXPECT_LT(area(window.view.elementLayer().lastDrawnRegion()), whole / 4);
+    matchesFreshCanvas("a drag");
+
+    window.appState.setActiveTool(ToolType::hand);
+    window.gesture({400, 300}, {371, 322});
+    window.view.grab();
+    EXPECT_LT(area(window.view.elementLayer().lastDrawnRegion()), whole / 4);
+    matchesFreshCanvas("a pan");
+}
+
+} // namespace
+} // namespace korvel

@@ -1,0 +1,123 @@
+#include "ElementPrinting.h"
+#include "document/Scene.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+KorvelElement box(const QString& id, double x, double y, double w, double h)
+{
+    KorvelElement e = KorvelElement::newRectangle(QPointF(x, y), QSizeF(w, h));
+    e.id = id;
+    return e;
+}
+
+QStringList ids(const QList<KorvelElement>& elements)
+{
+    QStringList result;
+    for (const auto& e : elements)
+        result.append(e.id);
+    return result;
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { scene.setElements({box("A", 0, 0, 1, 1), box("B", 0, 0, 1, 1), box("C", 0, 0, 1, 1)}); }
+    Scene scene;
+};
+
+TEST_F(SceneTest, WholeListWritesNotifyOnlyOnChange)
+{
+    QSignalSpy spy(&scene, &Scene::elementsChanged);
+    scene.setElements(scene.elements());
+    QList<KorvelElement> copy = scene.elements();
+    copy.detach();
+    scene.setElements(copy);
+    EXPECT_EQ(spy.count(), 0);
+    copy[1].isSelected = true;
+    scene.setElements(copy);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(SceneTest, StackingMovesAndTheirNotifications)
+{
+    struct Case {
+        const char* name;
+        void (Scene::*move)(const QString&);
+        QString id;
+        QStringList order;
+        int notifications;
+    };
+    const Case cases[] = {
+        {"front of bottom", &Scene::moveToFront, "A", {"B", "C", "A"}, 2},
+        {"front of top", &Scene::moveToFront, "C", {"A", "B", "C"}, 2},
+        {"back of top", &Scene::moveToBack, "C", {"C", "A", "B"}, 2},
+        {"forward of bottom", &Scene::moveForward, "A", {"B", "A", "C"}, 1},
+        {"forward of top", &Scene::moveForward, "C", {"A", "B", "C"}, 0},
+        {"backward of bottom", &Scene::moveBackward, "A", {"A", "B", "C"}, 0},
+        {"backward of top", &Scene::moveBackward, "C", {"A", "C", "B"}, 1},
+        {"unknown id", &Scene::moveToFront, "Z", {"A", "B", "C"}, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        QSignalSpy spy(&scene, &Scene::elementsChanged);
+        (scene.*c.move)(c.id);
+        EXPECT_EQ(ids(scene.elements()), c.order) << c.name;
+        EXPECT_EQ(spy.count(), c.notifications) << c.name;
+    }
+}
+
+TEST_F(SceneTest, LookupAndDeletionFollowTheFirstMatch)
+{
+    scene.addElement(box("A", 5, 5, 1, 1)); // a duplicate id on top
+    QSignalSpy spy(&scene, &Scene::elementsChanged);
+
+    EXPECT_EQ(scene.getElement("A")->x, 0);
+    EXPECT_EQ(scene.indexOf("A"), 0);
+    scene.deleteElement("A");
+    scene.deleteElement("A");
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_TRUE(scene.elements()[0].isDeleted);
+    EXPECT_FALSE(scene.elements()[3].isDeleted);
+    EXPECT_TRUE(scene.getElement("A")->isDeleted);
+    EXPECT_EQ(ids(scene.nonDeletedElements()), (QStringList{"B", "C", "A"}));
+
+    scene.updateElement(box("Z", 9, 9, 9, 9));
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(scene.elements().size(), 4);
+
+    scene.updateElement(box("B", 7, 7, 7, 7));
+    EXPECT_EQ(scene.elements()[1].x, 7);
+
+    scene.removeElement("A");
+    EXPECT_EQ(ids(scene.elements()), (QStringList{"B", "C"}));
+    const auto before = spy.count();
+    scene.removeElement("nothing");
+    EXPECT_EQ(spy.count(), before + 1);
+    EXPECT_EQ(scene.indexOf("C"), 1);
+    EXPECT_EQ(scene.indexOf("A"), -1);
+}
+
+TEST(SceneVisibleElements, UsesNormalisedBoxesAgainstTheVisibleWorld)
+{
+    Scene scene;
+    KorvelElement deleted = box("deleted", 150, 100, 10, 10);
+    deleted.isDeleted = true;
+    KorvelElement verticalLine = box("vertical line", 300, 100, 0, 80);
+    scene.setElements({
+        box("inside", 450, 60, 100, 20),
+        box("right of view", 501, 60, 10, 10),
+        box("unmeasured text", 120, 80, 0, 0),
+        box("negative width", 600, 100, -150, 50),
+        deleted,
+        verticalLine,
+        box("above", 200, -100, 10, 10),
+    });
+    const auto visible = scene.visibleElements(QRectF(0, 0, 800, 600), 2, QPointF(-100, -50));
+    EXPECT_EQ(ids(visible), (QStringList{"inside", "unmeasured text", "negative width", "vertical line"}));
+}
+
+} // namespace
+} // namespace korvel
