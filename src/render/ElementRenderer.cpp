@@ -133,10 +133,9 @@ void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementSha
         painter.fillPath(shape.flatDots(tolerance), fillColor);
         return;
     }
-    painter.setPen(StrokePen::make(strokeColor, 1));
-    painter.drawLines(shape.hachure);
+    painter.fillPath(shape.hachure, strokeColor);
     if (e.fillStyle == FillStyle::crossHatch)
-        painter.drawLines(shape.crossHatch);
+        painter.fillPath(shape.crossHatch, strokeColor);
 }
 
 void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& shape, const QColor& strokeColor,

@@ -92,6 +92,22 @@ void placeDots(ElementShape& shape, const ConvexOutline& outline, const QList<QP
     }
 }
 
+// The area a one-unit pen with butt caps covers along each line.
+QPainterPath bandsOf(const QList<QLineF>& lines)
+{
+    QPainterPath bands;
+    bands.setFillRule(Qt::WindingFill);
+    for (const QLineF& line : lines) {
+        const double length = line.length();
+        if (length == 0)
+            continue;
+        const QPointF half(-line.dy() / length / 2, line.dx() / length / 2);
+        bands.addPolygon(QPolygonF({line.p1() + half, line.p2() + half, line.p2() - half, line.p1() - half}));
+        bands.closeSubpath();
+    }
+    return bands;
+}
+
 void buildClosedShape(ElementShape& shape, const KorvelElement& e)
 {
     const QRectF rect(e.x, e.y, e.width, e.height);
@@ -147,14 +163,14 @@ void buildClosedShape(ElementShape& shape, const KorvelElement& e)
         ElementShape::kKeptPieces);
     if (!first)
         return;
-    shape.hachure = *first;
+    shape.hachure = bandsOf(*first);
     if (e.fillStyle == FillStyle::crossHatch) {
         const auto second = outline.clippedLines(
             FillPattern::hachureLines(shape.fillBox, FillPattern::kCos45, -FillPattern::kSin45, gap), dash, off,
             ElementShape::kKeptPieces);
         if (!second)
             return;
-        shape.crossHatch = *second;
+        shape.crossHatch = bandsOf(*second);
     }
     shape.fillKept = true;
 }
@@ -306,7 +322,7 @@ qsizetype ElementShape::cost() const
     qsizetype pieces = 0;
     for (const QPolygonF& piece : dotPieces)
         pieces += piece.size();
-    return 1 + 3 * (stroke.elementCount() + fillOutline.elementCount()) + 2 * (hachure.size() + crossHatch.size())
+    return 1 + 3 * (stroke.elementCount() + fillOutline.elementCount()) + hachure.elementCount() + crossHatch.elementCount()
         + 8 * dotCentres.size() + pieces
         + (text ? text->lineCount() : 0);
 }

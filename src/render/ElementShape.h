@@ -48,8 +48,11 @@ struct ElementShape {
     // into pieces, when there are few enough to keep; otherwise they are made
     // per draw for the visible part and cut by a painter clip.
     bool fillKept = false;
-    QList<QLineF> hachure;
-    QList<QLineF> crossHatch;
+    // Each family of hachure lines as the one-unit-wide bands its strokes
+    // cover, filled rather than stroked: a fill comes out the same however a
+    // partial redraw clips it, where Qt's thin-line stroking does not.
+    QPainterPath hachure;
+    QPainterPath crossHatch;
     // Dots wholly inside the outline by their centres; those crossing it as
     // polygons already cut.
     QList<QPointF> dotCentres;
