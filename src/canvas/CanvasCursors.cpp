@@ -3,6 +3,7 @@
 #include "document/Scene.h"
 #include "editor/AppState.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -105,7 +106,13 @@ QPixmap CanvasCursors::diagonalPixmap(bool nwse, qreal devicePixelRatio)
 
 QCursor CanvasCursors::diagonal(bool nwse, qreal devicePixelRatio)
 {
-    return QCursor(diagonalPixmap(nwse, devicePixelRatio), 8, 8);
+    // Made once per direction and ratio: the pointer asks at every move.
+    static QHash<QPair<bool, qreal>, QCursor> made;
+    const QPair<bool, qreal> key(nwse, devicePixelRatio);
+    auto found = made.constFind(key);
+    if (found == made.cend())
+        found = made.insert(key, QCursor(diagonalPixmap(nwse, devicePixelRatio), 8, 8));
+    return *found;
 }
 
 } // namespace korvel
