@@ -34,7 +34,21 @@ struct Canvas {
         view.fitToView();
         frame();
     }
-    void frame() { view.render(&target); }
+    void frame()
+    {
+        view.render(&target);
+        for (const QRect& r : view.elementLayer().lastDrawnRegion())
+            drawnPixels += qint64(r.width()) * r.height();
+        ++frames;
+    }
+    // The share of the picture drawn afresh per frame since the last call.
+    double drawnShare()
+    {
+        const double share = frames ? double(drawnPixels) / frames / (kScreen.width() * kScreen.height()) : 0;
+        drawnPixels = 0;
+        frames = 0;
+        return share;
+    }
     void mouse(QEvent::Type type, QPointF at)
     {
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -48,6 +62,8 @@ struct Canvas {
     History history;
     CanvasView view{scene, appState, history};
     QImage target{kScreen, QImage::Format_ARGB32_Premultiplied};
+    qint64 drawnPixels = 0;
+    qint64 frames = 0;
 };
 
 Canvas& canvas(int count)
@@ -58,6 +74,8 @@ Canvas& canvas(int count)
         slot = std::make_unique<Canvas>(count);
     slot->appState.setActiveTool(ToolType::select);
     slot->appState.clearSelection();
+    slot->frame();
+    slot->drawnShare();
     return *slot;
 }
 
@@ -72,6 +90,7 @@ void BM_OverlayOnlyFrame(benchmark::State& state)
         c.appState.setSelectedElementIds(selected ? one : QSet<QString>());
         c.frame();
     }
+    state.counters["drawnShare"] = c.drawnShare();
 }
 BENCHMARK(BM_OverlayOnlyFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -79,9 +98,17 @@ BENCHMARK(BM_OverlayOnlyFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillise
 void BM_OneElementDragFrame(benchmark::State& state)
 {
     Canvas& c = canvas(int(state.range(0)));
-    const KorvelElement& target = c.drawing.elements[state.range(0) / 3];
-    QPointF at = c.view.worldToScreen({target.x + 2, target.y + 2});
+    // The middle of a shape: the select tool takes the top one there.
+    qsizetype index = state.range(0) / 3;
+    while (c.drawing.elements[index].type != ElementType::rectangle || c.drawing.elements[index].angle != 0)
+        ++index;
+    const KorvelElement& target = c.drawing.elements[index];
+    QPointF at = c.view.worldToScreen({target.x + target.width / 2, target.y + target.height / 2});
     c.mouse(QEvent::MouseButtonPress, at);
+    if (c.appState.selectedElementIds().size() != 1) {
+        state.SkipWithError("the press did not take one element");
+        return;
+    }
     c.frame();
     int step = 0;
     for (auto _ : state) {
@@ -90,8 +117,7 @@ void BM_OneElementDragFrame(benchmark::State& state)
         c.frame();
     }
     c.mouse(QEvent::MouseButtonRelease, at);
-    if (c.appState.selectedElementIds().size() != 1)
-        state.SkipWithError("the drag did not hold one element");
+    state.counters["drawnShare"] = c.drawnShare();
 }
 BENCHMARK(BM_OneElementDragFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -109,6 +135,7 @@ void BM_PanStep(benchmark::State& state)
         c.frame();
     }
     c.mouse(QEvent::MouseButtonRelease, at);
+    state.counters["drawnShare"] = c.drawnShare();
 }
 BENCHMARK(BM_PanStep)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -124,6 +151,7 @@ void BM_FullRender(benchmark::State& state)
         c.frame();
     }
     c.appState.setZoom(zoom);
+    state.counters["drawnShare"] = c.drawnShare();
 }
 BENCHMARK(BM_FullRender)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 #include "canvas/CanvasView.h"
 
 #include "canvas/CanvasCursors.h"
-#include "canvas/ImagePlacement.h"
+#include "canvas/CanvasEdits.h"
 #include "canvas/InPlaceTextEditor.h"
 #include "canvas/SelectionOverlay.h"
 #include "canvas/WheelDelta.h"
@@ -13,7 +13,6 @@
 #include "render/ElementExtent.h"
 #include "render/ElementFonts.h"
 #include "render/ElementRenderer.h"
-#include "render/TextBlock.h"
 #include "tools/SelectionTool.h"
 #include "tools/ToolManager.h"
 
@@ -202,7 +201,7 @@ void CanvasView::paintEvent(QPaintEvent*)
     if (preview) {
         paintScaledLayer(painter);
     } else {
-        m_layer.update(m_scene, m_appState.images(), setting);
+        m_layer.update(m_appState.images(), setting);
         if (m_layer.image().isNull()) {
             painter.fillRect(rect(), setting.background);
         } else {
@@ -280,10 +279,12 @@ void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CanvasView::press(QMouseEvent* event, int clickCount)
 {
-    if (m_gesture != Gesture::none)
-        return;
     const QPointF p = event->position();
     const QPointF w = screenToWorld(p);
+    // A gesture whose release never arrived (the window lost the pointer)
+    // ends before the next one begins.
+    if (m_gesture != Gesture::none)
+        endGesture(w);
     m_appState.setShiftPressed(event->modifiers() & Qt::ShiftModifier);
 
     if (m_appState.isEditingText()) {
@@ -291,7 +292,7 @@ void CanvasView::press(QMouseEvent* event, int clickCount)
         return;
     }
     if (clickCount == 2 && m_appState.activeTool() == ToolType::select) {
-        if (const std::optional<KorvelElement> text = hitTestTextElement(w)) {
+        if (const std::optional<KorvelElement> text = CanvasEdits::editableTextAt(w, m_scene)) {
             m_appState.setIsEditingText(true);
             m_appState.setEditingElementId(text->id);
             startTextEditing(text->id);
@@ -311,10 +312,11 @@ void CanvasView::press(QMouseEvent* event, int clickCount)
         return;
     case ToolType::eraser:
         m_gesture = Gesture::erase;
-        eraseElement(w);
+        CanvasEdits::eraseAt(w, m_scene, m_appState);
         return;
     case ToolType::lock:
-        lockElement(w);
+        CanvasEdits::lockAt(w, m_scene, m_appState, m_history);
+        update();
         return;
     default:
         break;
@@ -353,7 +355,7 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event)
         break;
     }
     case Gesture::erase:
-        eraseElement(w);
+        CanvasEdits::eraseAt(w, m_scene, m_appState);
         break;
     case Gesture::tool:
         m_lastToolPoint = w;
@@ -370,68 +372,20 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || m_gesture == Gesture::none)
         return;
+    m_appState.setShiftPressed(event->modifiers() & Qt::ShiftModifier);
+    endGesture(screenToWorld(event->position()));
+}
+
+void CanvasView::endGesture(QPointF world)
+{
     const Gesture gesture = m_gesture;
     m_gesture = Gesture::none;
-    m_appState.setShiftPressed(event->modifiers() & Qt::ShiftModifier);
     if (gesture == Gesture::pan)
         return;
     if (gesture == Gesture::tool)
         if (DrawingTool* tool = m_toolManager->currentTool())
-            tool->mouseUp(screenToWorld(event->position()), m_scene, m_appState);
+            tool->mouseUp(world, m_scene, m_appState);
     m_appState.recordUndoStep(m_scene, m_history);
-    update();
-}
-
-std::optional<KorvelElement> CanvasView::hitTestTextElement(QPointF world) const
-{
-    const QList<KorvelElement>& elements = m_scene.elements();
-    for (qsizetype i = elements.size() - 1; i >= 0; --i) {
-        const KorvelElement& e = elements[i];
-        if (e.isDeleted || e.type != ElementType::text)
-            continue;
-        // Only a text the editor can open counts; a text element without its
-        // text record is left to the select tool.
-        if (!e.textData)
-            continue;
-        if (world.x() >= e.x - 10 && world.x() < e.x + e.width + 10 && world.y() >= e.y - 10
-            && world.y() < e.y + e.height + 10)
-            return e;
-    }
-    return std::nullopt;
-}
-
-void CanvasView::eraseElement(QPointF world)
-{
-    const QList<KorvelElement>& elements = m_scene.elements();
-    for (qsizetype i = elements.size() - 1; i >= 0; --i) {
-        const KorvelElement& e = elements[i];
-        if (e.isDeleted || e.locked || !SelectionTool::hitTest(world, e))
-            continue;
-        const QString id = e.id;
-        m_scene.mutateElement(i, [](KorvelElement& erased) { erased.isDeleted = true; });
-        QSet<QString> selection = m_appState.selectedElementIds();
-        if (selection.remove(id))
-            m_appState.setSelectedElementIds(selection);
-        m_appState.setHasUnsavedChanges(true);
-        return;
-    }
-}
-
-void CanvasView::lockElement(QPointF world)
-{
-    if (!m_appState.selectedElementIds().isEmpty()) {
-        m_appState.lockSelected(m_scene, m_history);
-        update();
-        return;
-    }
-    const QList<KorvelElement>& elements = m_scene.elements();
-    for (qsizetype i = elements.size() - 1; i >= 0; --i) {
-        if (elements[i].isDeleted || !SelectionTool::hitTest(world, elements[i]))
-            continue;
-        m_scene.mutateElement(i, [](KorvelElement& e) { e.locked = !e.locked; });
-        m_appState.recordUndoStep(m_scene, m_history);
-        break;
-    }
     update();
 }
 
@@ -461,28 +415,8 @@ void CanvasView::insertImage(QPointF world)
         finish();
         return;
     }
-    placeImage(*fileId, world);
+    CanvasEdits::placeImage(*fileId, world, m_scene, m_appState, m_history);
     finish();
-}
-
-void CanvasView::placeImage(const QString& fileId, QPointF world)
-{
-    const std::optional<QImage> image = m_appState.images().image(fileId);
-    if (!image)
-        return;
-    // Points, not pixels: a picture made for a denser screen is as large as
-    // it says.
-    const double ratio = image->devicePixelRatio() > 0 ? image->devicePixelRatio() : 1;
-    const QSizeF size = ImagePlacement::sizeFor(QSizeF(image->size()) / ratio);
-    const double width = size.width();
-    const double height = size.height();
-    KorvelElement element
-        = KorvelElement::make(ElementType::image, world.x() - width / 2, world.y() - height / 2, width, height);
-    element.fileId = fileId;
-    m_scene.addElement(element);
-    m_appState.setSelectedElementIds({element.id});
-    m_appState.setActiveTool(ToolType::select);
-    m_appState.recordUndoStep(m_scene, m_history);
 }
 
 // Keys ----------------------------------------------------------------------
@@ -540,7 +474,7 @@ bool CanvasView::handleKey(QKeyEvent* event)
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        deleteSelection();
+        CanvasEdits::deleteSelection(m_scene, m_appState, m_history);
         return true;
     case Qt::Key_Escape:
         m_appState.clearSelection();
@@ -549,22 +483,6 @@ bool CanvasView::handleKey(QKeyEvent* event)
     default:
         return false;
     }
-}
-
-void CanvasView::deleteSelection()
-{
-    const QSet<QString>& selection = m_appState.selectedElementIds();
-    const QList<KorvelElement>& elements = m_scene.elements();
-    const bool any = std::any_of(elements.cbegin(), elements.cend(),
-        [&](const KorvelElement& e) { return !e.locked && selection.contains(e.id); });
-    if (any)
-        m_scene.mutateElements([&](QList<KorvelElement>& list) {
-            for (KorvelElement& e : list)
-                if (!e.locked && selection.contains(e.id))
-                    e.isDeleted = true;
-        });
-    m_appState.clearSelection();
-    m_appState.recordUndoStep(m_scene, m_history);
 }
 
 // In-place text editing -------------------------------------------------------
@@ -633,23 +551,8 @@ void CanvasView::finishTextEditing()
     m_appState.setIsEditingText(false);
     m_appState.setEditingElementId(std::nullopt);
 
-    if (!text.isEmpty()) {
-        if (std::optional<KorvelElement> element = id ? m_scene.getElement(*id) : std::nullopt) {
-            QSizeF measured;
-            if (element->textData) {
-                element->textData->text = text;
-                measured = TextBlock::forTextData(*element->textData).naturalSize();
-            } else {
-                measured = TextBlock(text, ElementFonts::font(FontFamily::normal, 20), 20).naturalSize();
-            }
-            element->width = measured.width() + 4;
-            element->height = measured.height() + 4;
-            m_scene.updateElement(*element);
-            m_appState.setSelectedElementIds({*id});
-        }
-    } else if (id) {
-        m_scene.removeElement(*id);
-    }
+    if (id)
+        CanvasEdits::commitText(*id, text, m_scene, m_appState);
     m_appState.setActiveTool(ToolType::select);
     m_appState.recordUndoStep(m_scene, m_history);
     setFocus(Qt::OtherFocusReason);

@@ -87,12 +87,8 @@ private:
     enum class Gesture { none, pan, erase, tool };
 
     void press(QMouseEvent* event, int clickCount);
+    void endGesture(QPointF world);
     bool handleKey(QKeyEvent* event);
-    void deleteSelection();
-    void eraseElement(QPointF world);
-    void lockElement(QPointF world);
-    std::optional<KorvelElement> hitTestTextElement(QPointF world) const;
-    void placeImage(const QString& fileId, QPointF world);
     void cancelTextEditing();
     void refreshCursor();
     void pointerMoved(QPointF view);
@@ -117,7 +113,7 @@ private:
     qint64 m_lastFitRequest = 0;
     bool m_fitPending = false;
 
-    ElementLayer m_layer;
+    ElementLayer m_layer{m_scene};
     bool m_zoomPreview = false;
     QTimer m_zoomSettle;
 };

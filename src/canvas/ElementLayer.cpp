@@ -54,19 +54,20 @@ qint64 area(const QRegion& region)
 
 } // namespace
 
-ElementLayer::ElementLayer() = default;
-ElementLayer::~ElementLayer() = default;
+ElementLayer::ElementLayer(const Scene& scene)
+    : m_scene(scene)
+    , m_sceneWatch(QObject::connect(&scene, &Scene::elementsChanged, [this] { m_sceneChanged = true; }))
+{
+}
+
+ElementLayer::~ElementLayer()
+{
+    QObject::disconnect(m_sceneWatch);
+}
 
 void ElementLayer::invalidate()
 {
     m_valid = false;
-}
-
-void ElementLayer::reset()
-{
-    m_valid = false;
-    m_elements.clear();
-    m_entries.clear();
 }
 
 QRect ElementLayer::deviceRect(const std::optional<QRectF>& extent) const
@@ -90,15 +91,14 @@ QRect ElementLayer::deviceRect(const std::optional<QRectF>& extent) const
 
 bool ElementLayer::isDrawn(qsizetype index) const
 {
-    const KorvelElement& e = m_elements[index];
+    const KorvelElement& e = m_scene.elements().at(index);
     return !e.isDeleted && !(m_setting.skippedId && e.id == *m_setting.skippedId);
 }
 
 void ElementLayer::measure(const std::vector<qsizetype>& indices)
 {
     const auto one = [&](qsizetype i) {
-        m_entries[size_t(i)].extent = ElementExtent::painted(m_elements[i]);
-        m_entries[size_t(i)].measured = true;
+        m_entries[size_t(i)].extent = ElementExtent::painted(m_entries[size_t(i)].element);
     };
     if (qsizetype(indices.size()) < kParallelElements) {
         for (qsizetype i : indices)
@@ -114,45 +114,49 @@ void ElementLayer::measure(const std::vector<qsizetype>& indices)
     });
 }
 
-void ElementLayer::syncElements(const QList<KorvelElement>& current, QRegion* dirty)
+void ElementLayer::syncElements(QRegion* dirty)
 {
-    if (m_elements.isSharedWith(current) && m_entries.size() == size_t(current.size()))
+    if (!m_sceneChanged && m_entries.size() == size_t(m_scene.elements().size()))
         return;
-    const QList<KorvelElement> old = m_elements;
+    m_sceneChanged = false;
+    const QList<KorvelElement>& current = m_scene.elements();
+    const qsizetype count = current.size();
+    const qsizetype known = qsizetype(m_entries.size());
     std::vector<qsizetype> changed;
-    if (old.size() == current.size()) {
+    if (known == count) {
         // Edits in place: only the elements that differ.
-        for (qsizetype i = 0; i < current.size(); ++i) {
-            if (old[i] == current[i])
+        for (qsizetype i = 0; i < count; ++i) {
+            Entry& entry = m_entries[size_t(i)];
+            if (entry.element == current[i])
                 continue;
             if (dirty)
-                *dirty += deviceRect(m_entries[size_t(i)].extent);
-            m_entries[size_t(i)] = Entry{};
+                *dirty += deviceRect(entry.extent);
+            entry = Entry{current[i], std::nullopt, nullptr};
             changed.push_back(i);
         }
     } else {
         // Insertions and removals: what lies between the common start and
         // the common end of the two lists.
-        const qsizetype shorter = std::min(old.size(), current.size());
+        const qsizetype shorter = std::min(known, count);
         qsizetype head = 0;
-        while (head < shorter && old[head] == current[head])
+        while (head < shorter && m_entries[size_t(head)].element == current[head])
             ++head;
         qsizetype tail = 0;
-        while (tail < shorter - head && old[old.size() - 1 - tail] == current[current.size() - 1 - tail])
+        while (tail < shorter - head && m_entries[size_t(known - 1 - tail)].element == current[count - 1 - tail])
             ++tail;
         if (dirty)
-            for (qsizetype i = head; i < old.size() - tail; ++i)
+            for (qsizetype i = head; i < known - tail; ++i)
                 *dirty += deviceRect(m_entries[size_t(i)].extent);
         std::vector<Entry> entries;
-        entries.reserve(size_t(current.size()));
-        entries.insert(entries.end(), m_entries.begin(), m_entries.begin() + head);
-        entries.resize(size_t(current.size() - tail));
-        entries.insert(entries.end(), m_entries.end() - tail, m_entries.end());
-        m_entries = std::move(entries);
-        for (qsizetype i = head; i < current.size() - tail; ++i)
+        entries.reserve(size_t(count));
+        std::move(m_entries.begin(), m_entries.begin() + head, std::back_inserter(entries));
+        for (qsizetype i = head; i < count - tail; ++i) {
+            entries.push_back(Entry{current[i], std::nullopt, nullptr});
             changed.push_back(i);
+        }
+        std::move(m_entries.end() - tail, m_entries.end(), std::back_inserter(entries));
+        m_entries = std::move(entries);
     }
-    m_elements = current;
     measure(changed);
     if (dirty)
         for (qsizetype i : changed)
@@ -183,7 +187,7 @@ bool ElementLayer::shift(int dx, int dy)
     return true;
 }
 
-void ElementLayer::update(const Scene& scene, ImageStore& images, const Setting& setting)
+void ElementLayer::update(ImageStore& images, const Setting& setting)
 {
     m_lastDrawn = QRegion();
     const QSize pixels = (QSizeF(setting.size) * setting.devicePixelRatio).toSize();
@@ -203,7 +207,7 @@ void ElementLayer::update(const Scene& scene, ImageStore& images, const Setting&
                 return;
         }
         m_image.setDevicePixelRatio(setting.devicePixelRatio);
-        syncElements(scene.elements(), nullptr);
+        syncElements(nullptr);
         draw(QRegion(m_image.rect()), images);
         m_valid = true;
         return;
@@ -218,7 +222,7 @@ void ElementLayer::update(const Scene& scene, ImageStore& images, const Setting&
         const auto dy = wholePixels((to.y() - from.y()) * scale);
         if (!dx || !dy || !shift(*dx, *dy)) {
             m_valid = false;
-            update(scene, images, setting);
+            update(images, setting);
             return;
         }
         const QRect all = m_image.rect();
@@ -236,11 +240,11 @@ void ElementLayer::update(const Scene& scene, ImageStore& images, const Setting&
         m_setting.transform.scroll = from + QPointF(*dx, *dy) / scale;
     }
 
-    syncElements(scene.elements(), &dirty);
+    syncElements(&dirty);
     // The element being edited in place appears or disappears.
     if (setting.skippedId != m_setting.skippedId) {
         for (const std::optional<QString>& id : {m_setting.skippedId, setting.skippedId}) {
-            const qsizetype i = id ? scene.indexOf(*id) : -1;
+            const qsizetype i = id ? m_scene.indexOf(*id) : -1;
             if (i >= 0)
                 dirty += deviceRect(m_entries[size_t(i)].extent);
         }
@@ -262,7 +266,8 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
     // The elements to draw, bottom first, with their device rectangles.
     std::vector<qsizetype> drawn;
     std::vector<QRect> rects;
-    for (qsizetype i = 0; i < m_elements.size(); ++i) {
+    const QList<KorvelElement>& elements = m_scene.elements();
+    for (qsizetype i = 0; i < elements.size(); ++i) {
         if (!isDrawn(i))
             continue;
         const QRect r = deviceRect(m_entries[size_t(i)].extent);
@@ -279,12 +284,12 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
     for (qsizetype i : drawn) {
         if (!m_entries[size_t(i)].shape)
             unshaped.push_back(i);
-        const KorvelElement& e = m_elements[i];
+        const KorvelElement& e = elements.at(i);
         if (e.type == ElementType::image && e.fileId && !pictures.contains(*e.fileId))
             if (const auto picture = images.image(e.fileId))
                 pictures.insert(*e.fileId, *picture);
     }
-    const auto makeShape = [&](qsizetype i) { m_entries[size_t(i)].shape = RenderCache::shared().shape(m_elements[i]); };
+    const auto makeShape = [&](qsizetype i) { m_entries[size_t(i)].shape = RenderCache::shared().shape(elements.at(i)); };
     if (qsizetype(unshaped.size()) >= kParallelElements) {
         const int chunk = 64;
         parallelFor(int((unshaped.size() + chunk - 1) / chunk), [&](int c) {
@@ -335,7 +340,7 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
         for (size_t k = 0; k < drawn.size(); ++k) {
             if (!rects[k].intersects(clipBounds) || (clip.rectCount() > 1 && !clip.intersects(rects[k])))
                 continue;
-            const KorvelElement& e = m_elements[drawn[k]];
+            const KorvelElement& e = elements.at(drawn[k]);
             const QImage* picture = nullptr;
             if (e.type == ElementType::image && e.fileId)
                 if (const auto found = pictures.constFind(*e.fileId); found != pictures.cend())

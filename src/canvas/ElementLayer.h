@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMetaObject>
 #include <QList>
 #include <QRegion>
 #include <QSize>
@@ -37,17 +38,16 @@ public:
         std::optional<QString> skippedId;
     };
 
-    ElementLayer();
+    // The layer of `scene`'s elements, which must outlive it.
+    explicit ElementLayer(const Scene& scene);
     ~ElementLayer();
     ElementLayer(const ElementLayer&) = delete;
     ElementLayer& operator=(const ElementLayer&) = delete;
 
     // Brings the pixels up to date with the scene's elements and `setting`.
-    void update(const Scene& scene, ImageStore& images, const Setting& setting);
+    void update(ImageStore& images, const Setting& setting);
     // The next update draws everything again.
     void invalidate();
-    // Forgets the elements as well, for a scene that was replaced.
-    void reset();
 
     bool isValid() const { return m_valid; }
     // The pixels, with the device pixel ratio of the setting they show.
@@ -57,17 +57,21 @@ public:
     const QRegion& lastDrawnRegion() const { return m_lastDrawn; }
 
 private:
+    // What the layer knows of one element of the scene, at the same index.
     struct Entry {
+        // The element as last drawn. A copy of its own rather than of the
+        // scene's list, so that editing one element never copies them all.
+        KorvelElement element;
         // Where the element's pixels can reach (world units); nothing for an
         // element that draws nothing.
         std::optional<QRectF> extent;
-        bool measured = false;
         std::shared_ptr<const ElementShape> shape;
     };
 
-    // Takes the scene's elements and adds to `dirty` the device pixels of
-    // every element that changed, before and after.
-    void syncElements(const QList<KorvelElement>& current, QRegion* dirty);
+    // Catches up with the scene's elements after a change and adds to
+    // `dirty` the device pixels of every element that changed, before and
+    // after.
+    void syncElements(QRegion* dirty);
     void measure(const std::vector<qsizetype>& indices);
     // The device pixels an element may touch under the current setting.
     QRect deviceRect(const std::optional<QRectF>& extent) const;
@@ -77,10 +81,12 @@ private:
     bool shift(int dx, int dy);
     void draw(const QRegion& region, ImageStore& images);
 
+    const Scene& m_scene;
+    QMetaObject::Connection m_sceneWatch;
+    bool m_sceneChanged = true;
     Setting m_setting;
     bool m_valid = false;
     QImage m_image;
-    QList<KorvelElement> m_elements;
     std::vector<Entry> m_entries;
     QRegion m_lastDrawn;
 };

@@ -17,9 +17,8 @@ void drawKnob(QPainter& painter, QPointF centre, double diameter)
     painter.drawEllipse(QRectF(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter));
 }
 
-} // namespace
-
-bool SelectionOverlay::hasSelectedElements(const Scene& scene, const AppState& appState)
+// Whether any element that is not deleted is selected.
+bool hasSelectedElements(const Scene& scene, const AppState& appState)
 {
     for (const QString& id : appState.selectedElementIds()) {
         const qsizetype i = scene.indexOf(id);
@@ -28,6 +27,8 @@ bool SelectionOverlay::hasSelectedElements(const Scene& scene, const AppState& a
     }
     return false;
 }
+
+} // namespace
 
 void SelectionOverlay::draw(QPainter& painter, const Scene& scene, const AppState& appState)
 {

@@ -19,9 +19,6 @@ public:
 
     // The rectangle being spanned to select elements.
     static void drawRubberBand(QPainter& painter, const QRectF& band, double zoom);
-
-    // Whether any element that is not deleted is selected.
-    static bool hasSelectedElements(const Scene& scene, const AppState& appState);
 };
 
 } // namespace korvel

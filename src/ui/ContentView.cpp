@@ -20,6 +20,8 @@ ContentView::ContentView(const Preferences& preferences, QWidget* parent)
     m_canvas = new CanvasView(*m_scene, *m_appState, *m_history, this);
     m_canvas->setFileDialogs(m_fileDialogs);
     setCentralWidget(m_canvas);
+    // The tool keys work from the start, before the first click.
+    m_canvas->setFocus(Qt::OtherFocusReason);
 }
 
 ContentView::~ContentView() = default;

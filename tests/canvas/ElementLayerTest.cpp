@@ -62,8 +62,8 @@ protected:
     // A layer that has drawn nothing before, for comparison.
     QImage drawnWhole(const ElementLayer::Setting& s)
     {
-        ElementLayer fresh;
-        fresh.update(scene, images, s);
+        ElementLayer fresh(scene);
+        fresh.update(images, s);
         EXPECT_EQ(area(fresh.lastDrawnRegion()), qint64(fresh.image().width()) * fresh.image().height());
         return fresh.image();
     }
@@ -71,17 +71,17 @@ protected:
 
     Scene scene;
     ImageStore images;
-    ElementLayer layer;
+    ElementLayer layer{scene};
 };
 
 TEST_P(ElementLayerTest, AChangeOfSomeElementsRedrawsOnlyTheirAreaWithTheSamePixels)
 {
     scene.setElements(test::mixedDrawing());
     const ElementLayer::Setting s = setting();
-    layer.update(scene, images, s);
+    layer.update(images, s);
     EXPECT_EQ(layer.image().size(), QSize(400, 300) * s.devicePixelRatio);
 
-    layer.update(scene, images, s);
+    layer.update(images, s);
     EXPECT_TRUE(layer.lastDrawnRegion().isEmpty()) << "nothing changed";
 
     // Edits in place: move one, erase one.
@@ -90,7 +90,7 @@ TEST_P(ElementLayerTest, AChangeOfSomeElementsRedrawsOnlyTheirAreaWithTheSamePix
         list[1].y -= 7;
         list[8].isDeleted = true;
     });
-    layer.update(scene, images, s);
+    layer.update(images, s);
     EXPECT_FALSE(layer.lastDrawnRegion().isEmpty());
     if (s.transform.zoom < 2) {
         EXPECT_LT(area(layer.lastDrawnRegion()), wholeArea() / 2);
@@ -103,7 +103,7 @@ TEST_P(ElementLayerTest, AChangeOfSomeElementsRedrawsOnlyTheirAreaWithTheSamePix
     added.id = "added";
     added.backgroundColor = "#ffc9c9";
     scene.addElement(added);
-    layer.update(scene, images, s);
+    layer.update(images, s);
     EXPECT_FALSE(layer.lastDrawnRegion().isEmpty());
     EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
 }
@@ -112,11 +112,11 @@ TEST_P(ElementLayerTest, APanByWholePixelsDrawsOnlyTheUncoveredStrips)
 {
     scene.setElements(test::mixedDrawing());
     ElementLayer::Setting s = setting();
-    layer.update(scene, images, s);
+    layer.update(images, s);
     const double pixel = 1 / (s.transform.zoom * s.devicePixelRatio);
     for (const QPoint step : {QPoint(17, 0), QPoint(0, -9), QPoint(-31, 12), QPoint(5, 40)}) {
         s.transform.scroll += QPointF(step) * pixel;
-        layer.update(scene, images, s);
+        layer.update(images, s);
         const qint64 strips = qint64(std::abs(step.x())) * layer.image().height()
             + qint64(std::abs(step.y())) * layer.image().width() - qint64(std::abs(step.x() * step.y()));
         EXPECT_EQ(area(layer.lastDrawnRegion()), strips) << step.x() << ", " << step.y();
@@ -128,9 +128,9 @@ TEST_P(ElementLayerTest, APanByAPartOfAPixelDrawsEverything)
 {
     scene.setElements(test::mixedDrawing());
     ElementLayer::Setting s = setting();
-    layer.update(scene, images, s);
+    layer.update(images, s);
     s.transform.scroll += QPointF(0.3, 0) / (s.transform.zoom * s.devicePixelRatio);
-    layer.update(scene, images, s);
+    layer.update(images, s);
     EXPECT_EQ(area(layer.lastDrawnRegion()), wholeArea());
     EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
 }
@@ -139,17 +139,17 @@ TEST_P(ElementLayerTest, TheSkippedElementAppearsAndDisappears)
 {
     scene.setElements(test::mixedDrawing());
     ElementLayer::Setting s = setting();
-    layer.update(scene, images, s);
+    layer.update(images, s);
     const QImage shown = layer.image();
     s.skippedId = "E0";
-    layer.update(scene, images, s);
+    layer.update(images, s);
     if (s.transform.zoom < 2) {
         EXPECT_LT(area(layer.lastDrawnRegion()), wholeArea() / 4);
     }
     EXPECT_TRUE(layer.image() != shown);
     EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
     s.skippedId.reset();
-    layer.update(scene, images, s);
+    layer.update(images, s);
     EXPECT_TRUE(samePixels(layer.image(), shown));
 }
 
@@ -157,9 +157,9 @@ TEST_P(ElementLayerTest, SettingsThatChangeEveryPixelDrawEverything)
 {
     scene.setElements(test::mixedDrawing());
     ElementLayer::Setting s = setting();
-    layer.update(scene, images, s);
+    layer.update(images, s);
     const auto redrawsAll = [&](const char* what) {
-        layer.update(scene, images, s);
+        layer.update(images, s);
         EXPECT_EQ(area(layer.lastDrawnRegion()), wholeArea()) << what;
         EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s))) << what;
     };

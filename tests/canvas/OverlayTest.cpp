@@ -1,0 +1,121 @@
+#include "CanvasWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+bool isBlue(QRgb pixel)
+{
+    return qBlue(pixel) > 150 && qRed(pixel) < 150 && qBlue(pixel) > qRed(pixel) + 60;
+}
+
+bool isWhite(QRgb pixel)
+{
+    return qRed(pixel) > 245 && qGreen(pixel) > 245 && qBlue(pixel) > 245;
+}
+
+class OverlayTest : public ::testing::Test {
+protected:
+    OverlayTest()
+    {
+        element.id = "A";
+        window.scene.setElements({element});
+        window.appState.setCanvasBackground("#ffffff");
+    }
+    QImage shown() { return window.view.grab().toImage(); }
+
+    KorvelElement element = KorvelElement::make(ElementType::rectangle, 100, 100, 200, 50);
+    test::CanvasWindow window;
+};
+
+TEST_F(OverlayTest, HandlesKeepTheirSizeOnScreenWhileTheMarginScalesWithTheDrawing)
+{
+    window.appState.setSelectedElementIds({"A"});
+    for (const double zoom : {1.0, 2.0}) {
+        window.appState.setZoom(zoom);
+        const QImage image = shown();
+        // The grown box runs from (96, 96) to (304, 154); handles are
+        // circles 8 points across, white inside a blue rim.
+        for (const QPointF world : {QPointF(96, 96), QPointF(200, 96), QPointF(304, 125), QPointF(96, 154)}) {
+            const QPoint centre = window.view.worldToScreen(world).toPoint();
+            EXPECT_TRUE(isWhite(image.pixel(centre))) << zoom << ": " << world.x() << ", " << world.y();
+            EXPECT_TRUE(isBlue(image.pixel(centre + QPoint(4, 0))) || isBlue(image.pixel(centre + QPoint(3, 0))))
+                << zoom << ": rim of " << world.x() << ", " << world.y();
+            EXPECT_FALSE(isBlue(image.pixel(centre + QPoint(7, 1)))) << zoom << ": beyond the rim";
+        }
+        // The rotation knob, 20 world units above the box, 9.6 points across.
+        const QPoint knob = window.view.worldToScreen({200, 76}).toPoint();
+        EXPECT_TRUE(isWhite(image.pixel(knob))) << zoom;
+        EXPECT_TRUE(isBlue(image.pixel(knob + QPoint(0, 5))) || isBlue(image.pixel(knob + QPoint(0, 4)))) << zoom;
+        // Its stem joins the box.
+        const QPoint stem = window.view.worldToScreen({200, 88}).toPoint();
+        EXPECT_TRUE(isBlue(image.pixel(stem)) || isBlue(image.pixel(stem + QPoint(-1, 0)))) << zoom;
+    }
+}
+
+TEST_F(OverlayTest, NoOverlayForASelectionOfDeletedElementsOnly)
+{
+    const QImage unselected = shown();
+    window.scene.mutateElement(0, [](KorvelElement& e) { e.isDeleted = true; });
+    const QImage deletedOnly = shown();
+    window.appState.setSelectedElementIds({"A"});
+    EXPECT_TRUE(shown() == deletedOnly);
+    window.scene.mutateElement(0, [](KorvelElement& e) { e.isDeleted = false; });
+    EXPECT_TRUE(shown() != unselected);
+}
+
+TEST_F(OverlayTest, TheRubberBandShowsWhileItIsSpanned)
+{
+    window.clock.advance(1);
+    window.press({400, 300});
+    window.drag({600, 450});
+    const QImage spanning = shown();
+    EXPECT_TRUE(isBlue(spanning.pixel(500, 300)) || isBlue(spanning.pixel(500, 301)));
+    EXPECT_FALSE(isWhite(spanning.pixel(500, 400))) << "tinted inside";
+    window.release({600, 450});
+    const QImage after = shown();
+    EXPECT_TRUE(isWhite(after.pixel(500, 400)));
+}
+
+TEST_F(OverlayTest, AZoomGestureShowsThePictureScaledUntilTheDrawingChanges)
+{
+    shown();
+    const double before = window.view.elementLayer().setting().transform.zoom;
+    QWheelEvent event(QPointF(200, 125), window.view.mapToGlobal(QPointF(200, 125)), QPoint(0, 50), QPoint(), Qt::NoButton,
+        Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window.view, &event);
+    EXPECT_DOUBLE_EQ(window.appState.zoom(), 1.5);
+    const QImage scaled = shown();
+    EXPECT_DOUBLE_EQ(window.view.elementLayer().setting().transform.zoom, before) << "not drawn again yet";
+    // The rectangle's left edge, world x 100, now shows near view x 50.
+    bool inked = false;
+    for (int x = 44; x <= 56; ++x)
+        inked = inked || !isWhite(scaled.pixel(x, 125));
+    EXPECT_TRUE(inked);
+    EXPECT_TRUE(isWhite(scaled.pixel(100, 125))) << "the old edge is gone";
+
+    window.scene.mutateElement(0, [](KorvelElement& e) { e.y += 1; });
+    shown();
+    EXPECT_DOUBLE_EQ(window.view.elementLayer().setting().transform.zoom, 1.5);
+}
+
+TEST(LostReleaseTest, APressAfterALostReleaseFinishesTheGestureFirst)
+{
+    test::CanvasWindow window;
+    window.appState.setActiveTool(ToolType::rectangle);
+    window.clock.advance(1);
+    window.press({100, 100});
+    window.drag({200, 180});
+    window.clock.advance(1);
+    window.press({500, 500});
+    window.release({500, 500});
+    ASSERT_EQ(window.scene.elements().size(), 1);
+    EXPECT_DOUBLE_EQ(window.scene.elements()[0].width, 100);
+    EXPECT_TRUE(window.appState.selectedElementIds().isEmpty()) << "the new click was handled";
+    window.history.undo(window.scene, window.appState);
+    EXPECT_TRUE(window.scene.nonDeletedElements().isEmpty()) << "the rectangle was recorded";
+}
+
+} // namespace
+} // namespace korvel
