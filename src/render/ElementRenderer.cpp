@@ -1,4 +1,5 @@
 #include "render/ElementRenderer.h"
+#include "render/PathCopy.h"
 
 #include "document/BoxGeometry.h"
 #include "render/CurveFlattener.h"
@@ -152,7 +153,7 @@ void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& sh
         return;
     }
     painter.save();
-    painter.setClipPath(shape.fillOutline, Qt::IntersectClip);
+    painter.setClipPath(privateCopy(shape.fillOutline), Qt::IntersectClip);
     const QRectF area = drawnArea(painter);
     const double w = e.strokeWidth;
     if (e.fillStyle == FillStyle::dots) {

@@ -1,4 +1,5 @@
 #include "render/ElementShape.h"
+#include "render/PathCopy.h"
 
 #include "document/BoxGeometry.h"
 #include "render/ConvexOutline.h"
@@ -289,13 +290,13 @@ const ElementShape::Flat& ElementShape::flat(double tolerance) const
 QPainterPath ElementShape::flatStroke(double tolerance) const
 {
     QMutexLocker lock(&m_flatMutex);
-    return flat(tolerance).stroke;
+    return privateCopy(flat(tolerance).stroke);
 }
 
 QPainterPath ElementShape::flatArrowhead(double tolerance) const
 {
     QMutexLocker lock(&m_flatMutex);
-    return flat(tolerance).arrowhead;
+    return privateCopy(flat(tolerance).arrowhead);
 }
 
 bool ElementShape::strokeIsDashed(double tolerance) const
@@ -307,13 +308,13 @@ bool ElementShape::strokeIsDashed(double tolerance) const
 QPainterPath ElementShape::flatFillOutline(double tolerance) const
 {
     QMutexLocker lock(&m_flatMutex);
-    return flat(tolerance).fill;
+    return privateCopy(flat(tolerance).fill);
 }
 
 QPainterPath ElementShape::flatDots(double tolerance) const
 {
     QMutexLocker lock(&m_flatMutex);
-    return flat(tolerance).dots;
+    return privateCopy(flat(tolerance).dots);
 }
 
 qsizetype ElementShape::cost() const
