@@ -1,4 +1,5 @@
 #include "render/ElementRenderer.h"
+#include "render/PathCopy.h"
 
 #include "document/BoxGeometry.h"
 #include "render/CurveFlattener.h"
@@ -98,19 +99,23 @@ QRectF drawnArea(const QPainter& painter)
     return area;
 }
 
-void strokeOutline(QPainter& painter, const ElementShape& shape, const QPen& pen)
+// The outline and the arrowhead, dashed by the shape's own cut when it has
+// one, else by the pen.
+void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& color, double width, double scale)
 {
-    const double scale = deviceScale(painter);
-    WideStroke::stroke(painter, shape.flatStroke(CurveFlattener::toleranceFor(scale)), pen, scale, drawnArea(painter));
+    const double tolerance = CurveFlattener::toleranceFor(scale);
+    const QPen pen = StrokePen::make(color, width, shape.strokeIsDashed(tolerance) ? QList<double>() : shape.dashes);
+    const auto area = [&] { return drawnArea(painter); };
+    WideStroke::stroke(painter, shape.flatStroke(tolerance), pen, scale, area);
+    if (shape.arrowhead)
+        WideStroke::stroke(painter, shape.flatArrowhead(tolerance), pen, scale, area);
 }
 
-void drawLineFamily(QPainter& painter, const ElementShape& shape, const QList<QLineF>* kept, double sinTheta,
-    double gap, double period, const QRectF& area, double tintCoverage, const QColor& color)
+// Hachure lines made for the visible part only, cut by the painter's clip,
+// or the even tint they make when too many to draw.
+void drawLineFamilyIn(QPainter& painter, const ElementShape& shape, double sinTheta, double gap, double period,
+    const QRectF& area, double tintCoverage, const QColor& color)
 {
-    if (kept) {
-        painter.drawLines(*kept);
-        return;
-    }
     const auto lines = FillPattern::hachureLinesIn(shape.fillBox, FillPattern::kCos45, sinTheta, gap, area, kDrawnLines);
     if (lines) {
         painter.drawLines(FillPattern::trimmed(*lines, shape.fillBox & area, period));
@@ -121,26 +126,41 @@ void drawLineFamily(QPainter& painter, const ElementShape& shape, const QList<QL
     painter.fillRect(shape.fillBox & area, tint);
 }
 
+// A fill pattern kept with the shape is already cut to the outline.
+void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementShape& shape, const QColor& strokeColor,
+    const QColor& fillColor, double tolerance)
+{
+    if (e.fillStyle == FillStyle::dots) {
+        painter.fillPath(shape.flatDots(tolerance), fillColor);
+        return;
+    }
+    painter.fillPath(shape.hachure, strokeColor);
+    if (e.fillStyle == FillStyle::crossHatch)
+        painter.fillPath(shape.crossHatch, strokeColor);
+}
+
 void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& shape, const QColor& strokeColor,
-    const QColor& fillColor)
+    const QColor& fillColor, double tolerance)
 {
     if (e.backgroundColor == QLatin1String("transparent"))
         return;
     if (e.fillStyle == FillStyle::solid) {
-        painter.fillPath(shape.fillOutline, fillColor);
+        painter.fillPath(shape.flatFillOutline(tolerance), fillColor);
+        return;
+    }
+    if (shape.fillKept) {
+        drawKeptPattern(painter, e, shape, strokeColor, fillColor, tolerance);
         return;
     }
     painter.save();
-    painter.setClipPath(shape.fillOutline, Qt::IntersectClip);
-    const QRectF area = shape.fillKept ? QRectF() : drawnArea(painter);
+    painter.setClipPath(privateCopy(shape.fillOutline), Qt::IntersectClip);
+    const QRectF area = drawnArea(painter);
     const double w = e.strokeWidth;
     if (e.fillStyle == FillStyle::dots) {
         const double spacing = FillPattern::dotSpacing(w);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fillColor);
-        const auto dots = shape.fillKept
-            ? std::optional<QList<QPointF>>(shape.dots)
-            : FillPattern::dotCentresIn(shape.fillBox, spacing, area, kDrawnDots);
+        const auto dots = FillPattern::dotCentresIn(shape.fillBox, spacing, area, kDrawnDots);
         if (dots) {
             QPainterPath path;
             for (const QPointF& c : *dots)
@@ -158,11 +178,9 @@ void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& sh
         const double period = (w > 0 && dashes.size() == 2) ? dashes[0] + dashes[1] : 0;
         const double duty = period > 0 ? dashes[0] / period : 1;
         const double coverage = std::min(1.0, duty / gap);
-        drawLineFamily(painter, shape, shape.fillKept ? &shape.hachure : nullptr, FillPattern::kSin45, gap, period,
-            area, coverage, strokeColor);
+        drawLineFamilyIn(painter, shape, FillPattern::kSin45, gap, period, area, coverage, strokeColor);
         if (e.fillStyle == FillStyle::crossHatch)
-            drawLineFamily(painter, shape, shape.fillKept ? &shape.crossHatch : nullptr, -FillPattern::kSin45, gap,
-                period, area, coverage, strokeColor);
+            drawLineFamilyIn(painter, shape, -FillPattern::kSin45, gap, period, area, coverage, strokeColor);
     }
     painter.restore();
 }
@@ -212,6 +230,18 @@ QColor ElementRenderer::colorFromHex(const QString& text)
 {
     if (text == QLatin1String("transparent"))
         return QColor(0, 0, 0, 0);
+    // The common "#rrggbb" directly, without copies.
+    if (text.size() == 7 && text[0] == u'#') {
+        int value = 0;
+        bool digits = true;
+        for (qsizetype i = 1; i < 7 && digits; ++i) {
+            const int digit = hexDigit(text[i]);
+            digits = digit >= 0;
+            value = (value << 4) | digit;
+        }
+        if (digits)
+            return QColor((value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff);
+    }
     QString hex = text.trimmed();
     if (hex.startsWith(u'#'))
         hex.remove(0, 1);
@@ -257,27 +287,20 @@ void ElementRenderer::drawElement(
         painter.setTransform(rotation(e), true);
     const QColor strokeColor = colorFromHex(e.strokeColor);
     const QColor fillColor = colorFromHex(e.backgroundColor);
-    const QPen pen = StrokePen::make(strokeColor, e.strokeWidth, StrokePen::dashLengths(e.strokeStyle, e.strokeWidth));
+    const double scale = deviceScale(painter);
     painter.setBrush(Qt::NoBrush);
 
     switch (e.type) {
     case ElementType::rectangle:
     case ElementType::diamond:
     case ElementType::ellipse:
-        fillShape(painter, e, shape, strokeColor, fillColor);
-        strokeOutline(painter, shape, pen);
+        fillShape(painter, e, shape, strokeColor, fillColor, CurveFlattener::toleranceFor(scale));
+        strokeOutline(painter, shape, strokeColor, e.strokeWidth, scale);
         break;
     case ElementType::line:
     case ElementType::arrow:
     case ElementType::freedraw:
-        strokeOutline(painter, shape, pen);
-        if (shape.arrowhead) {
-            QPainterPath head;
-            head.moveTo(shape.arrowhead->wing1);
-            head.lineTo(shape.arrowhead->tip);
-            head.lineTo(shape.arrowhead->wing2);
-            WideStroke::stroke(painter, head, pen, deviceScale(painter), drawnArea(painter));
-        }
+        strokeOutline(painter, shape, strokeColor, e.strokeWidth, scale);
         break;
     case ElementType::text:
         if (shape.text) {

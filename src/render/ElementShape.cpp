@@ -1,9 +1,13 @@
 #include "render/ElementShape.h"
+#include "render/PathCopy.h"
 
 #include "document/BoxGeometry.h"
+#include "render/ConvexOutline.h"
 #include "render/CurveFlattener.h"
+#include "render/DashSplitter.h"
 #include "render/FillPattern.h"
 #include "render/RoughRenderer.h"
+#include "render/StrokePen.h"
 
 #include <cmath>
 
@@ -58,6 +62,53 @@ QPainterPath linearPath(const KorvelElement& e, const QList<QPointF>& points)
     return path;
 }
 
+// A dot of radius 1 as a polygon within `tolerance` of its circle.
+QPolygonF disc(double tolerance)
+{
+    const double sides = std::ceil(M_PI / std::acos(std::max(-1.0, 1 - std::min(tolerance, 1.0))));
+    const int n = int(std::clamp(sides, 4.0, 64.0));
+    QPolygonF polygon;
+    for (int i = 0; i < n; ++i)
+        polygon.append(QPointF(std::cos(2 * M_PI * i / n), std::sin(2 * M_PI * i / n)));
+    return polygon;
+}
+
+// Dots wholly inside by their centres; those crossing the outline cut to it
+// (from a fine polygon, within a fiftieth of a unit of the circle).
+void placeDots(ElementShape& shape, const ConvexOutline& outline, const QList<QPointF>& centres)
+{
+    const QPolygonF fine = disc(0.02);
+    for (const QPointF& centre : centres) {
+        const QPolygonF dot = fine.translated(centre);
+        bool inside = true;
+        for (const QPointF& p : dot)
+            inside = inside && outline.contains(p);
+        if (inside) {
+            shape.dotCentres.append(centre);
+            continue;
+        }
+        const QPolygonF cut = outline.clipped(dot);
+        if (cut.size() > 2)
+            shape.dotPieces.append(cut);
+    }
+}
+
+// The area a one-unit pen with butt caps covers along each line.
+QPainterPath bandsOf(const QList<QLineF>& lines)
+{
+    QPainterPath bands;
+    bands.setFillRule(Qt::WindingFill);
+    for (const QLineF& line : lines) {
+        const double length = line.length();
+        if (length == 0)
+            continue;
+        const QPointF half(-line.dy() / length / 2, line.dx() / length / 2);
+        bands.addPolygon(QPolygonF({line.p1() + half, line.p2() + half, line.p2() - half, line.p1() - half}));
+        bands.closeSubpath();
+    }
+    return bands;
+}
+
 void buildClosedShape(ElementShape& shape, const KorvelElement& e)
 {
     const QRectF rect(e.x, e.y, e.width, e.height);
@@ -85,41 +136,44 @@ void buildClosedShape(ElementShape& shape, const KorvelElement& e)
     else
         addRough(shape.stroke, rough);
 
-    const double gap = FillPattern::hachureGap(e.strokeWidth);
-    const double spacing = FillPattern::dotSpacing(e.strokeWidth);
-    switch (e.fillStyle) {
-    case FillStyle::solid:
+    if (e.fillStyle == FillStyle::solid) {
         shape.fillKept = true;
-        break;
-    case FillStyle::hachure:
-    case FillStyle::crossHatch: {
-        const double count = FillPattern::hachureLineCount(shape.fillBox, gap);
-        if (count < 0 || count > ElementShape::kKeptLines)
-            break;
-        // Cut to the box, where the outline's clip would cut them anyway; the
-        // dash phase is kept.
-        const double period = e.strokeStyle == StrokeStyle::dashed ? 7 * e.strokeWidth
-            : e.strokeStyle == StrokeStyle::dotted                 ? 3 * e.strokeWidth
-                                                                   : 0;
-        shape.hachure = FillPattern::trimmed(
-            FillPattern::hachureLines(shape.fillBox, FillPattern::kCos45, FillPattern::kSin45, gap),
-            shape.fillBox, period);
-        if (e.fillStyle == FillStyle::crossHatch)
-            shape.crossHatch = FillPattern::trimmed(
-                FillPattern::hachureLines(shape.fillBox, FillPattern::kCos45, -FillPattern::kSin45, gap),
-                shape.fillBox, period);
-        shape.fillKept = true;
-        break;
+        return;
     }
-    case FillStyle::dots: {
+    const ConvexOutline outline = e.type == ElementType::ellipse ? ConvexOutline::ellipse(shape.fillBox)
+        : e.type == ElementType::diamond ? ConvexOutline::polygon(shape.fillOutline.toFillPolygon())
+                                         : ConvexOutline::polygon(QPolygonF(shape.fillBox));
+    if (e.fillStyle == FillStyle::dots) {
+        const double spacing = FillPattern::dotSpacing(e.strokeWidth);
         const double count = FillPattern::dotCount(shape.fillBox, spacing);
         if (count < 0 || count > ElementShape::kKeptDots)
-            break;
-        shape.dots = FillPattern::dotCentres(shape.fillBox, spacing);
+            return;
+        placeDots(shape, outline, FillPattern::dotCentres(shape.fillBox, spacing));
         shape.fillKept = true;
-        break;
+        return;
     }
+    const double gap = FillPattern::hachureGap(e.strokeWidth);
+    const double count = FillPattern::hachureLineCount(shape.fillBox, gap);
+    if (count < 0 || count > ElementShape::kKeptLines)
+        return;
+    const QList<double> dashes = StrokePen::dashLengths(e.strokeStyle, e.strokeWidth);
+    const double dash = e.strokeWidth > 0 && dashes.size() == 2 ? dashes[0] : 0;
+    const double off = dash > 0 ? dashes[1] : 0;
+    const auto first = outline.clippedLines(
+        FillPattern::hachureLines(shape.fillBox, FillPattern::kCos45, FillPattern::kSin45, gap), dash, off,
+        ElementShape::kKeptPieces);
+    if (!first)
+        return;
+    shape.hachure = bandsOf(*first);
+    if (e.fillStyle == FillStyle::crossHatch) {
+        const auto second = outline.clippedLines(
+            FillPattern::hachureLines(shape.fillBox, FillPattern::kCos45, -FillPattern::kSin45, gap), dash, off,
+            ElementShape::kKeptPieces);
+        if (!second)
+            return;
+        shape.crossHatch = bandsOf(*second);
     }
+    shape.fillKept = true;
 }
 
 } // namespace
@@ -144,6 +198,8 @@ ElementShape ElementShape::build(const KorvelElement& e)
     shape.drawable = hasFiniteGeometry(e);
     if (!shape.drawable)
         return shape;
+    if (e.strokeWidth > 0)
+        shape.dashes = StrokePen::dashLengths(e.strokeStyle, e.strokeWidth);
     switch (e.type) {
     case ElementType::rectangle:
     case ElementType::diamond:
@@ -182,28 +238,93 @@ ElementShape::ElementShape(const ElementShape& other)
     , fillBox(other.fillBox)
     , stroke(other.stroke)
     , arrowhead(other.arrowhead)
+    , dashes(other.dashes)
     , fillKept(other.fillKept)
     , hachure(other.hachure)
     , crossHatch(other.crossHatch)
-    , dots(other.dots)
+    , dotCentres(other.dotCentres)
+    , dotPieces(other.dotPieces)
     , text(other.text)
 {
+}
+
+const ElementShape::Flat& ElementShape::flat(double tolerance) const
+{
+    if (m_flat.tolerance == tolerance)
+        return m_flat;
+    m_flat.tolerance = tolerance;
+    m_flat.stroke = CurveFlattener::flatten(stroke, tolerance);
+    m_flat.arrowhead = QPainterPath();
+    if (arrowhead) {
+        m_flat.arrowhead.moveTo(arrowhead->wing1);
+        m_flat.arrowhead.lineTo(arrowhead->tip);
+        m_flat.arrowhead.lineTo(arrowhead->wing2);
+    }
+    m_flat.dashed = false;
+    if (dashes.size() == 2) {
+        const auto stroke = DashSplitter::split(m_flat.stroke, dashes[0], dashes[1], kKeptPieces);
+        const auto head = DashSplitter::split(m_flat.arrowhead, dashes[0], dashes[1], kKeptPieces);
+        if (stroke && head) {
+            m_flat.stroke = *stroke;
+            m_flat.arrowhead = *head;
+            m_flat.dashed = true;
+        }
+    }
+    m_flat.fill = CurveFlattener::flatten(fillOutline, tolerance);
+    m_flat.dots = QPainterPath();
+    m_flat.dots.setFillRule(Qt::WindingFill);
+    if (!dotCentres.isEmpty()) {
+        const QPolygonF polygon = disc(tolerance);
+        for (const QPointF& centre : dotCentres) {
+            m_flat.dots.addPolygon(polygon.translated(centre));
+            m_flat.dots.closeSubpath();
+        }
+    }
+    for (const QPolygonF& piece : dotPieces) {
+        m_flat.dots.addPolygon(piece);
+        m_flat.dots.closeSubpath();
+    }
+    return m_flat;
 }
 
 QPainterPath ElementShape::flatStroke(double tolerance) const
 {
     QMutexLocker lock(&m_flatMutex);
-    for (const Flat& flat : m_flat)
-        if (flat.tolerance == tolerance)
-            return flat.path;
-    m_flat[1] = m_flat[0];
-    m_flat[0] = {tolerance, CurveFlattener::flatten(stroke, tolerance)};
-    return m_flat[0].path;
+    return privateCopy(flat(tolerance).stroke);
+}
+
+QPainterPath ElementShape::flatArrowhead(double tolerance) const
+{
+    QMutexLocker lock(&m_flatMutex);
+    return privateCopy(flat(tolerance).arrowhead);
+}
+
+bool ElementShape::strokeIsDashed(double tolerance) const
+{
+    QMutexLocker lock(&m_flatMutex);
+    return flat(tolerance).dashed;
+}
+
+QPainterPath ElementShape::flatFillOutline(double tolerance) const
+{
+    QMutexLocker lock(&m_flatMutex);
+    return privateCopy(flat(tolerance).fill);
+}
+
+QPainterPath ElementShape::flatDots(double tolerance) const
+{
+    QMutexLocker lock(&m_flatMutex);
+    return privateCopy(flat(tolerance).dots);
 }
 
 qsizetype ElementShape::cost() const
 {
-    return 1 + stroke.elementCount() + hachure.size() + crossHatch.size() + dots.size()
+    // Paths twice over: the curves and their polylines.
+    qsizetype pieces = 0;
+    for (const QPolygonF& piece : dotPieces)
+        pieces += piece.size();
+    return 1 + 3 * (stroke.elementCount() + fillOutline.elementCount()) + hachure.elementCount() + crossHatch.elementCount()
+        + 8 * dotCentres.size() + pieces
         + (text ? text->lineCount() : 0);
 }
 

@@ -30,22 +30,39 @@ struct ElementShape {
 
     // Everything the element's stroke pass draws, rough or exact.
     QPainterPath stroke;
-    // The stroke with its curves as polylines within `tolerance` (world
-    // units); the polylines of the last two tolerances are kept.
+    // The stroke, the arrowhead, the fill outline and the dots with their
+    // curves as polylines within `tolerance` (world units); those of the
+    // last tolerance asked for are kept. A dashed stroke and arrowhead come
+    // cut into their dashes, to be drawn with a solid pen, unless there
+    // would be too many (`strokeIsDashed` false then: the pen dashes).
     QPainterPath flatStroke(double tolerance) const;
+    QPainterPath flatArrowhead(double tolerance) const;
+    bool strokeIsDashed(double tolerance) const;
+    QPainterPath flatFillOutline(double tolerance) const;
+    QPainterPath flatDots(double tolerance) const;
     std::optional<ArrowheadWings> arrowhead;
+    // The element's dash lengths in world units; empty for a solid stroke.
+    QList<double> dashes;
 
-    // Fill primitives over the whole box, trimmed to it, when there are few
-    // enough to keep; otherwise they are made per draw for the visible part.
+    // Fill primitives cut to the outline by geometry, dashes already split
+    // into pieces, when there are few enough to keep; otherwise they are made
+    // per draw for the visible part and cut by a painter clip.
     bool fillKept = false;
-    QList<QLineF> hachure;
-    QList<QLineF> crossHatch;
-    QList<QPointF> dots;
+    // Each family of hachure lines as the one-unit-wide bands its strokes
+    // cover, filled rather than stroked: a fill comes out the same however a
+    // partial redraw clips it, where Qt's thin-line stroking does not.
+    QPainterPath hachure;
+    QPainterPath crossHatch;
+    // Dots wholly inside the outline by their centres; those crossing it as
+    // polygons already cut.
+    QList<QPointF> dotCentres;
+    QList<QPolygonF> dotPieces;
 
     std::optional<TextBlock> text;
 
     // Longest primitive lists kept with a shape.
     static constexpr qsizetype kKeptLines = 4096;
+    static constexpr qsizetype kKeptPieces = 65536;
     static constexpr qsizetype kKeptDots = 16384;
 
     static ElementShape build(const KorvelElement& element);
@@ -57,11 +74,17 @@ struct ElementShape {
 
 private:
     struct Flat {
-        double tolerance = 0;
-        QPainterPath path;
+        double tolerance = -1;
+        QPainterPath stroke;
+        QPainterPath arrowhead;
+        bool dashed = false;
+        QPainterPath fill;
+        QPainterPath dots;
     };
+    const Flat& flat(double tolerance) const;
+
     mutable QMutex m_flatMutex;
-    mutable Flat m_flat[2];
+    mutable Flat m_flat;
 };
 
 // Whether every number that places the element is finite.

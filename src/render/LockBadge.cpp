@@ -5,13 +5,11 @@
 
 namespace korvel {
 
-namespace {
-
 // Drawn once from the vector glyph, large enough to stay sharp up to a
 // device scale of about 18, and then only read, so any thread may draw it.
-const QImage& badgeImage()
+const QImage& LockBadge::image()
 {
-    static const QImage image = [] {
+    static const QImage glyph = [] {
         QImage raster(256, 256, QImage::Format_ARGB32_Premultiplied);
         raster.fill(Qt::transparent);
         QSvgRenderer svg(QStringLiteral(":/korvel/render/lock.svg"));
@@ -20,10 +18,8 @@ const QImage& badgeImage()
         svg.render(&painter);
         return raster;
     }();
-    return image;
+    return glyph;
 }
-
-} // namespace
 
 QRectF LockBadge::rect(const KorvelElement& element)
 {
@@ -34,7 +30,7 @@ void LockBadge::draw(QPainter& painter, const KorvelElement& element)
 {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(element), badgeImage());
+    painter.drawImage(rect(element), image());
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/KorvelElement.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 
@@ -13,6 +14,8 @@ public:
     static constexpr double kSize = 14;
     static QRectF rect(const KorvelElement& element);
     static void draw(QPainter& painter, const KorvelElement& element);
+    // The glyph, drawn once on first use and only read afterwards.
+    static const QImage& image();
 };
 
 } // namespace korvel

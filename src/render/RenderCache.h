@@ -16,7 +16,7 @@ namespace korvel {
 // shapes go first once the kept total passes the limit.
 class RenderCache {
 public:
-    explicit RenderCache(qsizetype costLimit = 2'000'000);
+    explicit RenderCache(qsizetype costLimit = 16'000'000);
 
     // The cache the renderer uses; the canvas clears it when the drawing is
     // replaced.

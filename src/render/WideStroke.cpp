@@ -51,13 +51,16 @@ QPolygonF WideStroke::clipped(const QPolygonF& polygon, const QRectF& r)
         p, [&](QPointF q) { return q.y() <= r.bottom(); }, [&](QPointF a, QPointF b) { return atY(a, b, r.bottom()); });
 }
 
-void WideStroke::stroke(
-    QPainter& painter, const QPainterPath& path, const QPen& pen, double deviceScale, const QRectF& area)
+void WideStroke::stroke(QPainter& painter, const QPainterPath& path, const QPen& pen, double deviceScale,
+    const std::function<QRectF()>& drawnArea)
 {
-    if (pen.widthF() * deviceScale < kWidePixels || area.isEmpty()) {
+    if (pen.widthF() * deviceScale < kWidePixels) {
         painter.strokePath(path, pen);
         return;
     }
+    const QRectF area = drawnArea();
+    if (area.isEmpty())
+        return;
     QPainterPathStroker stroker(pen);
     const QPainterPath outline = stroker.createStroke(path);
     const QRectF cut = area.adjusted(-area.width(), -area.height(), area.width(), area.height());

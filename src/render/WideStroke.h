@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QRectF>
+#include <functional>
 
 namespace korvel {
 
@@ -16,8 +17,10 @@ public:
     // Device width from which strokes are outlined and cut.
     static constexpr double kWidePixels = 1024;
 
+    // `area` gives the part of the world being drawn; it is asked only for
+    // a wide stroke.
     static void stroke(QPainter& painter, const QPainterPath& path, const QPen& pen, double deviceScale,
-        const QRectF& area);
+        const std::function<QRectF()>& area);
 
     // The polygon cut to a rectangle (Sutherland-Hodgman). Cutting each
     // closed polygon of a non-zero fill this way keeps the fill inside the

@@ -43,7 +43,7 @@ TEST(HostileInput, HugeFilledShapesDrawOnlyTheVisiblePart)
             e.strokeColor = "#0000ff";
             const ElementShape shape = ElementShape::build(e);
             EXPECT_FALSE(shape.fillKept);
-            EXPECT_LT(shape.cost(), 100);
+            EXPECT_LT(shape.cost(), 1000);
             const QImage near = renderAround(e, 5e6, 5e6, 1);
             EXPECT_GT(test::inkIn(near, near.rect()), 100) << rawValue(style).toStdString();
             // Zoomed far out the pattern is far below a pixel: drawn as a tint.

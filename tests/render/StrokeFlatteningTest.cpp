@@ -1,4 +1,5 @@
 #include "render/CurveFlattener.h"
+#include "render/DashSplitter.h"
 #include "render/RoughRenderer.h"
 #include "render/StrokePen.h"
 #include "render/WideStroke.h"
@@ -100,11 +101,53 @@ TEST(WideStroke, OutlinedStrokesMatchQtsOwn)
         {
             QPainter painter(&ours);
             painter.setRenderHint(QPainter::Antialiasing);
-            WideStroke::stroke(painter, path, pen, 4, QRectF(0, 0, 300, 220));
+            WideStroke::stroke(painter, path, pen, 4, [] { return QRectF(0, 0, 300, 220); });
         }
         EXPECT_EQ(qt, ours) << rawValue(style).toStdString();
         EXPECT_GT(test::inkIn(ours, ours.rect()), 1000);
     }
+}
+
+} // namespace
+} // namespace korvel
+
+namespace korvel {
+namespace {
+
+TEST(DashSplitter, CutsEachSubpathIntoDashesFromItsStart)
+{
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.lineTo(10, 0);
+    path.lineTo(10, 10); // a dash runs round the corner
+    path.moveTo(0, 50);
+    path.lineTo(5, 50);
+    const auto dashed = DashSplitter::split(path, 8, 6, 100);
+    ASSERT_TRUE(dashed);
+    const QList<QPolygonF> dashes = dashed->toSubpathPolygons();
+    // First subpath (length 20): [0, 8] and [14, 20]; second starts afresh: [0, 5].
+    ASSERT_EQ(dashes.size(), 3);
+    EXPECT_EQ(dashes[0], QPolygonF({{0, 0}, {8, 0}}));
+    EXPECT_EQ(dashes[1], QPolygonF({{10, 4}, {10, 10}}));
+    EXPECT_EQ(dashes[2], QPolygonF({{0, 50}, {5, 50}}));
+
+    QPainterPath corner;
+    corner.moveTo(0, 0);
+    corner.lineTo(6, 0);
+    corner.lineTo(6, 6);
+    const QList<QPolygonF> bent = DashSplitter::split(corner, 10, 5, 100)->toSubpathPolygons();
+    ASSERT_EQ(bent.size(), 1);
+    EXPECT_EQ(bent[0], QPolygonF({{0, 0}, {6, 0}, {6, 4}}));
+}
+
+TEST(DashSplitter, RefusesEmptyOrEndlessPatterns)
+{
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.lineTo(1e6, 0);
+    EXPECT_FALSE(DashSplitter::split(path, 0, 5, 100));
+    EXPECT_FALSE(DashSplitter::split(path, 5, 0, 100));
+    EXPECT_FALSE(DashSplitter::split(path, 1, 1, 1000));
 }
 
 } // namespace

@@ -1,0 +1,224 @@
+#include "document/DocumentWriter.h"
+#include "render/ElementExtent.h"
+#include "render/ElementRenderer.h"
+#include "render/PNGExporter.h"
+#include "render/RenderCache.h"
+#include "render/SVGExporter.h"
+#include "render/SceneRenderer.h"
+#include "render/StrokePen.h"
+
+#include "support/DrawingGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+
+namespace korvel {
+namespace {
+
+const QSize kFrame(1920, 1080);
+
+const bench::GeneratedDrawing& drawing(int count)
+{
+    static std::map<int, bench::GeneratedDrawing> drawings;
+    auto found = drawings.find(count);
+    if (found == drawings.end())
+        found = drawings.emplace(count, bench::generateDrawing(count)).first;
+    return found->second;
+}
+
+ImageStore& imagesOf(int count)
+{
+    static std::map<int, std::unique_ptr<ImageStore>> stores;
+    auto& store = stores[count];
+    if (!store) {
+        store = std::make_unique<ImageStore>();
+        store->replaceAll(drawing(count).files);
+    }
+    return *store;
+}
+
+// The whole drawing fitted into a full-HD frame.
+QTransform fitTransform(const QRectF& area)
+{
+    const double zoom = std::min(kFrame.width() / area.width(), kFrame.height() / area.height());
+    return QTransform::fromTranslate(-area.left(), -area.top()) * QTransform::fromScale(zoom, zoom);
+}
+
+void drawFrame(QImage& frame, int count)
+{
+    frame.fill(Qt::white);
+    SceneRenderer::render(frame, drawing(count).elements, fitTransform(drawing(count).area), &imagesOf(count));
+}
+
+// Each element's outline kept as a painter path and stroked with its pen,
+// one element at a time: what the warm frame is measured against.
+class OutlineStrokes {
+public:
+    explicit OutlineStrokes(int count)
+        : m_fit(fitTransform(drawing(count).area))
+    {
+        for (const KorvelElement& e : drawing(count).elements) {
+            const auto shape = RenderCache::shared().shape(e);
+            m_outlines.push_back({shape->stroke,
+                StrokePen::make(ElementRenderer::colorFromHex(e.strokeColor), e.strokeWidth,
+                    StrokePen::dashLengths(e.strokeStyle, e.strokeWidth)),
+                ElementRenderer::rotation(e) * m_fit});
+        }
+    }
+    void draw(QImage& frame) const
+    {
+        frame.fill(Qt::white);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const Outline& o : m_outlines) {
+            painter.setTransform(o.transform);
+            painter.strokePath(o.path, o.pen);
+        }
+    }
+
+private:
+    struct Outline {
+        QPainterPath path;
+        QPen pen;
+        QTransform transform;
+    };
+    QTransform m_fit;
+    std::vector<Outline> m_outlines;
+};
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void BM_FrameCold(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    drawFrame(frame, count);
+    for (auto _ : state) {
+        RenderCache::shared().clear();
+        drawFrame(frame, count);
+    }
+}
+
+void BM_FrameWarm(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    drawFrame(frame, count);
+    for (auto _ : state)
+        drawFrame(frame, count);
+}
+
+// The warm frame and the one-by-one outline strokes, timed in turns so that
+// both see the same machine; the ratio is reported as a counter.
+void BM_WarmFrameAgainstOutlineStrokes(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const OutlineStrokes outlines(count);
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    drawFrame(frame, count);
+    outlines.draw(frame);
+    double frameTotal = 0, outlineTotal = 0;
+    for (auto _ : state) {
+        frameTotal += millisecondsOf([&] { drawFrame(frame, count); });
+        outlineTotal += millisecondsOf([&] { outlines.draw(frame); });
+    }
+    state.counters["frame_ms"] = frameTotal / double(state.iterations());
+    state.counters["outlines_ms"] = outlineTotal / double(state.iterations());
+    state.counters["speedup"] = outlineTotal / frameTotal;
+}
+
+void BM_ExportPng(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PNGExporter::exportImage(drawing(count).elements, 2, 20, Qt::white, &imagesOf(count)));
+}
+
+void BM_ExportSvg(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SVGExporter::exportImage(drawing(count).elements, 20));
+}
+
+// Our PNG export of a document, as a whole process, against rsvg-convert
+// rendering our own SVG export of it at the same pixel size.
+void BM_PngExportAgainstRsvgConvert(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty()) {
+        state.SkipWithError("rsvg-convert is not installed (librsvg2-bin)");
+        return;
+    }
+    QTemporaryDir dir;
+    KorvelFile file;
+    file.elements = drawing(count).elements;
+    file.files = drawing(count).files;
+    const QString document = dir.filePath(QStringLiteral("drawing.korvel"));
+    const QString svg = dir.filePath(QStringLiteral("drawing.svg"));
+    {
+        QFile out(document);
+        out.open(QIODevice::WriteOnly);
+        out.write(*DocumentWriter::write(file));
+        QFile svgOut(svg);
+        svgOut.open(QIODevice::WriteOnly);
+        svgOut.write(SVGExporter::exportImage(file.elements, 20).toUtf8());
+    }
+    const QRectF box = *ElementExtent::drawnUnion(file.elements);
+    const QString width = QString::number(std::trunc((box.width() + 40) * 2));
+    const QString height = QString::number(std::trunc((box.height() + 40) * 2));
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/korvel_export_png");
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        return millisecondsOf([&] {
+            if (QProcess::execute(program, arguments) != 0)
+                qFatal("%s failed", qPrintable(program));
+        });
+    };
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        ours += run(tool, {document, dir.filePath(QStringLiteral("ours.png"))});
+        theirs += run(rsvg, {QStringLiteral("-w"), width, QStringLiteral("-h"), height, QStringLiteral("-o"),
+                                dir.filePath(QStringLiteral("rsvg.png")), svg});
+    }
+    state.counters["korvel_export_ms"] = ours / double(state.iterations());
+    state.counters["rsvg_convert_ms"] = theirs / double(state.iterations());
+    state.counters["share_of_rsvg"] = ours / theirs;
+    state.SetLabel(QStringLiteral("%1 x %2 px").arg(width, height).toStdString());
+}
+
+} // namespace
+} // namespace korvel
+
+BENCHMARK(korvel::BM_FrameCold)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(korvel::BM_FrameWarm)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(korvel::BM_WarmFrameAgainstOutlineStrokes)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(korvel::BM_ExportPng)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(korvel::BM_ExportSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(korvel::BM_PngExportAgainstRsvgConvert)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "render/DashSplitter.h"
+
+#include <QList>
+#include <QPolygonF>
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+double lengthOf(const QPolygonF& line)
+{
+    double length = 0;
+    for (int i = 1; i < line.size(); ++i)
+        length += std::hypot(line[i].x() - line[i - 1].x(), line[i].y() - line[i - 1].y());
+    return length;
+}
+
+} // namespace
+
+std::optional<QPainterPath> DashSplitter::split(const QPainterPath& path, double dash, double gap, qsizetype limit)
+{
+    const double period = dash + gap;
+    if (!(dash > 0) || !(gap > 0) || !std::isfinite(period))
+        return std::nullopt;
+    const QList<QPolygonF> lines = path.toSubpathPolygons();
+    double total = 0;
+    for (const QPolygonF& line : lines)
+        total += lengthOf(line) / period + 1;
+    if (!(total <= double(limit)))
+        return std::nullopt;
+    QPainterPath dashes;
+    for (const QPolygonF& line : lines) {
+        if (line.size() < 2)
+            continue;
+        bool on = true;
+        double remaining = dash;
+        dashes.moveTo(line[0]);
+        for (int i = 1; i < line.size(); ++i) {
+            const QPointF a = line[i - 1];
+            const QPointF b = line[i];
+            const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+            double position = 0;
+            while (length - position > remaining) {
+                position += remaining;
+                const QPointF p = a + (b - a) * (position / length);
+                if (on)
+                    dashes.lineTo(p);
+                else
+                    dashes.moveTo(p);
+                on = !on;
+                remaining = on ? dash : gap;
+            }
+            remaining -= length - position;
+            if (on)
+                dashes.lineTo(b);
+        }
+    }
+    return dashes;
+}
+
+} // namespace korvel
