@@ -1,4 +1,4 @@
-#include "GeneratedDrawing.h"
+#include "support/DrawingGenerator.h"
 
 #include "canvas/CanvasView.h"
 #include "document/Scene.h"
@@ -29,6 +29,7 @@ struct Canvas {
     {
         drawing = bench::generateDrawing(count);
         appState.setGridEnabled(true);
+        appState.images().replaceAll(drawing.files);
         scene.setElements(drawing.elements);
         view.resize(kScreen);
         view.fitToView();
