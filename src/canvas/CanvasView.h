@@ -2,14 +2,12 @@
 
 #include "canvas/ElementLayer.h"
 #include "canvas/ViewTransform.h"
-#include "document/KorvelElement.h"
 #include "editor/FileDialogs.h"
 
 #include <QPointF>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <optional>
 
 namespace korvel {
 
@@ -66,6 +64,7 @@ public:
 
     // Whether a press is being followed to its release.
     bool isDragging() const { return m_gesture != Gesture::none; }
+    // The pixels kept between redraws.
     const ElementLayer& elementLayer() const { return m_layer; }
 
 protected:

@@ -4,9 +4,11 @@
 #include "document/ImageStore.h"
 #include "document/Scene.h"
 #include "render/ElementExtent.h"
+#include "render/ElementFonts.h"
 #include "render/ElementRenderer.h"
 #include "render/ElementShape.h"
 #include "render/GridRenderer.h"
+#include "render/LockBadge.h"
 #include "render/RenderCache.h"
 
 #include <QHash>
@@ -15,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 namespace korvel {
 
@@ -28,8 +29,6 @@ constexpr qint64 kParallelPixels = 256 * 256;
 constexpr int kMinimumBandRows = 32;
 // A dirty area beyond this share of the picture is drawn whole.
 constexpr double kWholeShare = 0.6;
-// Locks that keep two bands from drawing one shape at the same time.
-constexpr size_t kShapeLocks = 1024;
 
 bool sameSetting(const ElementLayer::Setting& a, const ElementLayer::Setting& b)
 {
@@ -192,6 +191,14 @@ bool ElementLayer::shift(int dx, int dy)
 
 void ElementLayer::update(ImageStore& images, const Setting& setting)
 {
+    // The fonts and the lock glyph are set up on this thread before any
+    // band or measuring thread can ask for them first.
+    static const bool sharedResourcesReady = [] {
+        ElementFonts::systemFont(12);
+        LockBadge::image();
+        return true;
+    }();
+    Q_UNUSED(sharedResourcesReady);
     m_lastDrawn = QRegion();
     const QSize pixels = (QSizeF(setting.size) * setting.devicePixelRatio).toSize();
     if (pixels.isEmpty()) {
@@ -317,10 +324,6 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
     const bool grid = m_setting.grid;
     // Detached here, once: the bands write into the same pixels.
     uchar* const pixels = m_image.bits();
-    // Qt fills caches inside a path's or a font's shared data the first time
-    // it draws them, so an element that spans two bands is drawn by one of
-    // them at a time.
-    const std::unique_ptr<std::mutex[]> shapeLocks(bands > 1 ? new std::mutex[kShapeLocks] : nullptr);
     const auto drawBand = [&](int b) {
         const int top = bounds.top() + int(qint64(bounds.height()) * b / bands);
         const int bottom = bounds.top() + int(qint64(bounds.height()) * (b + 1) / bands);
@@ -352,11 +355,7 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
             if (e.type == ElementType::image && e.fileId)
                 if (const auto found = pictures.constFind(*e.fileId); found != pictures.cend())
                     picture = &*found;
-            const ElementShape& shape = *m_entries[size_t(drawn[k])].shape;
-            std::unique_lock<std::mutex> drawing;
-            if (shapeLocks)
-                drawing = std::unique_lock(shapeLocks[std::hash<const void*>()(&shape) % kShapeLocks]);
-            ElementRenderer::drawElement(e, shape, painter, picture);
+            ElementRenderer::drawElement(e, *m_entries[size_t(drawn[k])].shape, painter, picture);
         }
     };
     if (bands == 1)

@@ -17,28 +17,18 @@ qint64 area(const QRegion& region)
     return total;
 }
 
-// Qt antialiases lines of one device pixel or less relative to the clip
-// they are drawn under, so a partial redraw may shade such a line a few
-// levels differently from a whole one; anything more is a fault.
-constexpr int kThinLineShading = 6;
-
+// The first differing pixel, for a readable failure.
 ::testing::AssertionResult samePixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return ::testing::AssertionFailure() << "sizes differ";
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    for (int row = 0; row < x.height(); ++row) {
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row);
-            const QRgb q = y.pixel(column, row);
-            const int difference = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q))});
-            if (difference > kThinLineShading)
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column)
+            if (x.pixel(column, row) != y.pixel(column, row))
                 return ::testing::AssertionFailure() << "pixel (" << column << ", " << row << ") is " << std::hex
-                                                     << p << ", not " << q;
-        }
-    }
+                                                     << x.pixel(column, row) << ", not " << y.pixel(column, row);
     return ::testing::AssertionSuccess();
 }
 

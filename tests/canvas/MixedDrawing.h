@@ -33,11 +33,7 @@ inline QList<KorvelElement> mixedDrawing()
                 e = KorvelElement::make(kinds[(row + column) % 3], x, y, 100, 70);
                 e.backgroundColor = QStringLiteral("#a5d8ff");
                 e.fillStyle = fills[column % 4];
-                // Dashed outlines, but no dashed hatching: Qt starts the dashes
-                // of a line one device pixel wide from the edge of the clip it
-                // is drawn under, so they may shift at the edge of a partial
-                // redraw.
-                if (row == 2 && e.fillStyle == FillStyle::solid)
+                if (row == 2)
                     e.strokeStyle = StrokeStyle::dashed;
                 e.angle = column == 5 ? 0.4 : 0;
                 e.locked = row == 3 && column == 0;
