@@ -8,6 +8,7 @@
 #include "editor/UndoFlags.h"
 #include "ui/ElementPasteboard.h"
 #include "ui/FocusedValues.h"
+#include "ui/MenuAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,13 +18,6 @@
 namespace korvel {
 
 namespace {
-
-QAction* makeAction(QObject* parent, const QString& title, const QKeySequence& shortcut = {})
-{
-    auto* action = new QAction(title, parent);
-    action->setShortcut(shortcut);
-    return action;
-}
 
 // The selected elements that are not deleted, in stacking order, locked ones included.
 QList<KorvelElement> selectedElements(const Scene& scene, const AppState& appState)
@@ -59,14 +53,14 @@ void addCopies(const QList<KorvelElement>& originals, Scene& scene, AppState& ap
 
 EditMenuCommands::EditMenuCommands(QObject* parent)
     : QObject(parent)
-    , m_undo(makeAction(this, tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z)))
-    , m_redo(makeAction(this, tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)))
-    , m_cut(makeAction(this, tr("Cut")))
-    , m_copy(makeAction(this, tr("Copy")))
-    , m_paste(makeAction(this, tr("Paste")))
-    , m_duplicate(makeAction(this, tr("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D)))
-    , m_delete(makeAction(this, tr("Delete"), QKeySequence(Qt::Key_Backspace)))
-    , m_selectAll(makeAction(this, tr("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A)))
+    , m_undo(makeMenuAction(this, tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z)))
+    , m_redo(makeMenuAction(this, tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)))
+    , m_cut(makeMenuAction(this, tr("Cut")))
+    , m_copy(makeMenuAction(this, tr("Copy")))
+    , m_paste(makeMenuAction(this, tr("Paste")))
+    , m_duplicate(makeMenuAction(this, tr("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D)))
+    , m_delete(makeMenuAction(this, tr("Delete"), QKeySequence(Qt::Key_Backspace)))
+    , m_selectAll(makeMenuAction(this, tr("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A)))
 {
     connect(m_undo, &QAction::triggered, this, &EditMenuCommands::undo);
     connect(m_redo, &QAction::triggered, this, &EditMenuCommands::redo);

@@ -10,6 +10,7 @@
 #include "render/SVGExporter.h"
 #include "ui/ContentView.h"
 #include "ui/FocusedValues.h"
+#include "ui/MenuAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,13 +20,6 @@
 namespace korvel {
 
 namespace {
-
-QAction* makeAction(QObject* parent, const QString& title, const QKeySequence& shortcut = {})
-{
-    auto* action = new QAction(title, parent);
-    action->setShortcut(shortcut);
-    return action;
-}
 
 ContentView* activeWindow()
 {
@@ -50,12 +44,12 @@ FileMenuCommands::FileMenuCommands(QObject* parent)
 FileMenuCommands::FileMenuCommands(DialogsForWindow dialogsFor, QObject* parent)
     : QObject(parent)
     , m_dialogsFor(std::move(dialogsFor))
-    , m_newDrawing(makeAction(this, tr("New Drawing"), QKeySequence(Qt::CTRL | Qt::Key_N)))
-    , m_open(makeAction(this, tr("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)))
-    , m_save(makeAction(this, tr("Save..."), QKeySequence(Qt::CTRL | Qt::Key_S)))
-    , m_exportPNG(makeAction(this, tr("Export as PNG...")))
-    , m_exportSVG(makeAction(this, tr("Export as SVG...")))
-    , m_exportKorvel(makeAction(this, tr("Export as .korvel (JSON)...")))
+    , m_newDrawing(makeMenuAction(this, tr("New Drawing"), QKeySequence(Qt::CTRL | Qt::Key_N)))
+    , m_open(makeMenuAction(this, tr("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)))
+    , m_save(makeMenuAction(this, tr("Save..."), QKeySequence(Qt::CTRL | Qt::Key_S)))
+    , m_exportPNG(makeMenuAction(this, tr("Export as PNG...")))
+    , m_exportSVG(makeMenuAction(this, tr("Export as SVG...")))
+    , m_exportKorvel(makeMenuAction(this, tr("Export as .korvel (JSON)...")))
 {
     connect(m_newDrawing, &QAction::triggered, this, &FileMenuCommands::newDrawing);
     connect(m_open, &QAction::triggered, this, &FileMenuCommands::openFile);
