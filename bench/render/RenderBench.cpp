@@ -115,11 +115,19 @@ void BM_FrameCold(benchmark::State& state)
     }
 }
 
+// Frames after the first few: shapes made, and elements kept as pictures
+// from the second frame they look the same in.
+void warmUp(QImage& frame, int count)
+{
+    for (int i = 0; i < 3; ++i)
+        drawFrame(frame, count);
+}
+
 void BM_FrameWarm(benchmark::State& state)
 {
     const int count = int(state.range(0));
     QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
-    drawFrame(frame, count);
+    warmUp(frame, count);
     for (auto _ : state)
         drawFrame(frame, count);
 }
@@ -131,7 +139,7 @@ void BM_WarmFrameAgainstOutlineStrokes(benchmark::State& state)
     const int count = int(state.range(0));
     const OutlineStrokes outlines(count);
     QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
-    drawFrame(frame, count);
+    warmUp(frame, count);
     outlines.draw(frame);
     double frameTotal = 0, outlineTotal = 0;
     for (auto _ : state) {
@@ -208,7 +216,7 @@ void BM_PngExportAgainstRsvgConvert(benchmark::State& state)
 
 BENCHMARK(korvel::BM_FrameCold)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_FrameWarm)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(korvel::BM_WarmFrameAgainstOutlineStrokes)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(korvel::BM_WarmFrameAgainstOutlineStrokes)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_ExportPng)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_ExportSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_PngExportAgainstRsvgConvert)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

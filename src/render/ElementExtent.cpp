@@ -52,9 +52,9 @@ QRectF rotated(const KorvelElement& e, const QRectF& local)
     return e.angle == 0 ? local : ElementRenderer::rotation(e).mapRect(local);
 }
 
-QRectF textBox(const KorvelElement& e)
+QRectF textBox(const KorvelElement& e, const ElementShape& shape)
 {
-    const QSizeF natural = RenderCache::shared().shape(e)->text->naturalSize();
+    const QSizeF natural = shape.text ? shape.text->naturalSize() : QSizeF();
     return QRectF(e.x, e.y, std::max(e.width, natural.width()), std::max(e.height, natural.height()));
 }
 
@@ -65,7 +65,7 @@ bool hasText(const KorvelElement& e)
 
 QRectF localDrawn(const KorvelElement& e, const QRectF& geometric)
 {
-    return hasText(e) ? unite(geometric, textBox(e)) : geometric;
+    return hasText(e) ? unite(geometric, textBox(e, *RenderCache::shared().shape(e))) : geometric;
 }
 
 } // namespace
@@ -89,6 +89,13 @@ std::optional<QRectF> ElementExtent::drawn(const KorvelElement& e)
 }
 
 std::optional<QRectF> ElementExtent::painted(const KorvelElement& e)
+{
+    if (e.type == ElementType::selection || !hasFiniteGeometry(e))
+        return std::nullopt;
+    return painted(e, *RenderCache::shared().shape(e));
+}
+
+std::optional<QRectF> ElementExtent::painted(const KorvelElement& e, const ElementShape& shape)
 {
     if (e.type == ElementType::selection)
         return std::nullopt;
@@ -120,7 +127,7 @@ std::optional<QRectF> ElementExtent::painted(const KorvelElement& e)
         break;
     case ElementType::text:
         if (hasText(e)) {
-            local = unite(local, textBox(e));
+            local = unite(local, textBox(e, shape));
             margin = 0.25 * std::max(0.0, e.textData->fontSize) + 1;
         }
         break;

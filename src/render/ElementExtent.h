@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KorvelElement.h"
+#include "render/ElementShape.h"
 
 #include <QRectF>
 #include <optional>
@@ -24,6 +25,8 @@ public:
     // lock badge and a frame's label. Nothing for an element that draws
     // nothing (a selection). The canvas culls with it.
     static std::optional<QRectF> painted(const KorvelElement& element);
+    // The same from the element's shape, made beforehand.
+    static std::optional<QRectF> painted(const KorvelElement& element, const ElementShape& shape);
 
     // The union of the drawn extents of elements, or nothing when none has one.
     static std::optional<QRectF> drawnUnion(const QList<KorvelElement>& elements);

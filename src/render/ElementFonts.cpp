@@ -1,6 +1,7 @@
 #include "render/ElementFonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <algorithm>
 
 namespace korvel {
@@ -24,7 +25,8 @@ const ResolvedFamilies& families()
         for (const char* file : {":/korvel/fonts/ComicNeue-Regular.otf", ":/korvel/fonts/Inconsolata.otf",
                  ":/korvel/fonts/Caladea-Regular.ttf"})
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-        const QString system = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        // The family the system font really is, not an alias such as "Sans Serif".
+        const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
         return ResolvedFamilies{
             installedOr(ElementFonts::requestedFamily(FontFamily::handDrawn), QStringLiteral("Comic Neue")),
             installedOr(ElementFonts::requestedFamily(FontFamily::normal), system),

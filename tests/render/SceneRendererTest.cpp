@@ -81,3 +81,71 @@ TEST(SceneRenderer, SkipsWhatLiesOutsideAndLeavesTheBackground)
 
 } // namespace
 } // namespace korvel
+
+namespace korvel {
+namespace {
+
+// Enough elements for the renderer to keep them as pictures.
+QList<KorvelElement> manyElements()
+{
+    QList<KorvelElement> elements;
+    const QList<KorvelElement> base = mixedDrawing();
+    for (int copy = 0; copy < 16; ++copy)
+        for (KorvelElement e : base) {
+            e.id = QStringLiteral("C%1-%2").arg(copy).arg(elements.size());
+            e.x += (copy % 4) * 37.25;
+            e.y += (copy / 4) * 41.5;
+            if (e.linearData || e.freeDrawData)
+                e.x += 0.5;
+            elements.append(e);
+        }
+    return elements;
+}
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+QImage inOrder(const QList<KorvelElement>& elements, const QTransform& transform)
+{
+    QImage image = test::canvas(640, 480);
+    QPainter painter(&image);
+    painter.setTransform(transform);
+    for (const KorvelElement& e : elements)
+        ElementRenderer::drawElement(e, painter, nullptr);
+    return image;
+}
+
+// Frames drawn from kept pictures, also after a pan by whole pixels and a
+// change of style, match drawing every element afresh.
+TEST(SceneRenderer, KeptPicturesDrawWhatDrawingAfreshDoes)
+{
+    RenderCache::shared().clear();
+    QList<KorvelElement> elements = manyElements();
+    QTransform transform = QTransform::fromScale(0.75, 0.75) * QTransform::fromTranslate(3.25, 1.5);
+    for (int frame = 0; frame < 3; ++frame) {
+        QImage image = test::canvas(640, 480);
+        SceneRenderer::render(image, elements, transform, nullptr);
+        EXPECT_LE(largestDifference(image, inOrder(elements, transform)), 8) << "frame " << frame;
+    }
+    transform *= QTransform::fromTranslate(-17, 9);
+    elements[5].strokeColor = QStringLiteral("#e03131");
+    elements[40].angle = 0.9;
+    for (int frame = 0; frame < 2; ++frame) {
+        QImage image = test::canvas(640, 480);
+        SceneRenderer::render(image, elements, transform, nullptr);
+        EXPECT_LE(largestDifference(image, inOrder(elements, transform)), 8) << "panned frame " << frame;
+    }
+}
+
+} // namespace
+} // namespace korvel
