@@ -116,10 +116,9 @@ void JsonPullParser::beginObject()
     enter();
 }
 
-bool JsonPullParser::nextMember(QByteArrayView& keyOut)
+bool JsonPullParser::another(char closer)
 {
-    const char c = next();
-    if (c == '}') {
+    if (next() == closer) {
         ++m_pos;
         --m_depth;
         m_first.pop_back();
@@ -129,6 +128,13 @@ bool JsonPullParser::nextMember(QByteArrayView& keyOut)
         m_first.back() = 0;
     else
         expect(',');
+    return true;
+}
+
+bool JsonPullParser::nextMember(QByteArrayView& keyOut)
+{
+    if (!another('}'))
+        return false;
     if (next() != '"')
         fail();
     bool escaped = false;
@@ -155,18 +161,7 @@ void JsonPullParser::beginArray()
 
 bool JsonPullParser::nextItem()
 {
-    const char c = next();
-    if (c == ']') {
-        ++m_pos;
-        --m_depth;
-        m_first.pop_back();
-        return false;
-    }
-    if (m_first.back())
-        m_first.back() = 0;
-    else
-        expect(',');
-    return true;
+    return another(']');
 }
 
 QByteArrayView JsonPullParser::rawString(bool& escaped)

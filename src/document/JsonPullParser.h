@@ -53,6 +53,8 @@ private:
     static void unescape(QByteArrayView raw, std::string& out);
     static std::optional<QString> unescapeAscii(QByteArrayView raw);
     void enter();
+    // Closes the container at `closer`, or steps over the comma before its next entry.
+    bool another(char closer);
 
     const char* m_pos;
     const char* m_end;
