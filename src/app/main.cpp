@@ -1,4 +1,5 @@
 #include "app/PlumeboardApp.h"
+#include "editor/DocumentStore.h"
 #include "platform/Updater.h"
 #include "platform/UrlRouter.h"
 #include "ui/Theme.h"
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
     // The theme reads the platform's appearance before installing its own palette.
     Theme::shared().applyToApplication();
 
-    PlumeboardApp korvel(Updater::createStandard(), Preferences::standard());
+    PlumeboardApp korvel(Updater::createStandard(), Preferences::standard(), DocumentStore::standardBaseDir());
     QObject::connect(&router, &UrlRouter::raiseRequested, &korvel, &PlumeboardApp::raiseWindow);
     QObject::connect(&router, &UrlRouter::linkReceived, &korvel, &PlumeboardApp::raiseWindow);
     korvel.openWindow();
