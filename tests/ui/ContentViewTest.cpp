@@ -23,16 +23,10 @@
 namespace korvel {
 namespace {
 
+using test::actionNamed;
+
 const QByteArray kPixelPNG = QByteArray::fromBase64(
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
-
-QAction* actionNamed(QMenu& menu, const QString& text)
-{
-    for (QAction* action : menu.actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
 
 class ContentViewTest : public test::LibraryWindow {};
 

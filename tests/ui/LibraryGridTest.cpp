@@ -13,20 +13,14 @@
 namespace korvel {
 namespace {
 
+using test::menuTexts;
+
 QStringList cardNames(const LibraryGrid& grid)
 {
     QStringList names;
     for (const DocumentCard* card : grid.cards())
         names.append(card->document().name);
     return names;
-}
-
-QStringList menuTexts(QMenu& menu)
-{
-    QStringList texts;
-    for (const QAction* action : menu.actions())
-        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    return texts;
 }
 
 class LibraryGridTest : public test::LibraryWindow {

@@ -10,10 +10,28 @@
 #include "ui/ContentView.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace korvel::test {
+
+// The texts of a menu's items, "-" for a divider.
+inline QStringList menuTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+inline QAction* actionNamed(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
 
 // A window over a library in a temporary folder, both dated by one clock.
 class LibraryWindow : public ::testing::Test {

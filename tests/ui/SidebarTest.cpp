@@ -16,20 +16,14 @@
 namespace korvel {
 namespace {
 
+using test::menuTexts;
+
 QStringList rowTitles(const Sidebar& sidebar)
 {
     QStringList titles;
     for (const SidebarRow* row : sidebar.recentRows())
         titles.append(row->title());
     return titles;
-}
-
-QStringList menuTexts(QMenu& menu)
-{
-    QStringList texts;
-    for (const QAction* action : menu.actions())
-        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    return texts;
 }
 
 class SidebarTest : public test::LibraryWindow {
