@@ -4,7 +4,9 @@
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/History.h"
+#include "ui/CanvasScreen.h"
 #include "ui/QtFileDialogs.h"
+#include "ui/TitleBar.h"
 
 namespace korvel {
 
@@ -17,11 +19,17 @@ ContentView::ContentView(const Preferences& preferences, QWidget* parent)
     , m_fileDialogs(new QtFileDialogs(this))
 {
     setWindowTitle(QStringLiteral("Korvel"));
-    m_canvas = new CanvasView(*m_scene, *m_appState, *m_history, this);
-    m_canvas->setFileDialogs(m_fileDialogs);
-    setCentralWidget(m_canvas);
+    m_canvasScreen = new CanvasScreen(*m_scene, *m_appState, *m_history, *m_fileDialogs, this);
+    setCentralWidget(m_canvasScreen);
+    connect(m_canvasScreen->titleBar(), &TitleBar::openRequested, this,
+            [this] { m_appState->openFile(*m_scene, *m_fileDialogs); });
     // The tool keys work from the start, before the first click.
-    m_canvas->setFocus(Qt::OtherFocusReason);
+    canvas().setFocus(Qt::OtherFocusReason);
+}
+
+CanvasView& ContentView::canvas() const
+{
+    return *m_canvasScreen->canvas();
 }
 
 ContentView::~ContentView() = default;

@@ -5,6 +5,7 @@
 namespace korvel {
 
 class AppState;
+class CanvasScreen;
 class CanvasView;
 class FileDialogs;
 class History;
@@ -24,14 +25,15 @@ public:
     History& history() const { return *m_history; }
     // The window's open and save panels.
     FileDialogs& fileDialogs() const { return *m_fileDialogs; }
-    CanvasView& canvas() const { return *m_canvas; }
+    CanvasScreen& canvasScreen() const { return *m_canvasScreen; }
+    CanvasView& canvas() const;
 
 private:
     AppState* m_appState;
     Scene* m_scene;
     History* m_history;
     FileDialogs* m_fileDialogs;
-    CanvasView* m_canvas;
+    CanvasScreen* m_canvasScreen;
 };
 
 } // namespace korvel
