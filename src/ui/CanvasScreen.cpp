@@ -19,6 +19,12 @@ constexpr double kMinZoom = 0.1;
 constexpr double kMaxZoom = 5;
 constexpr double kZoomStep = 0.1;
 
+// A bar's size: its layout's wish within the limits it was given.
+QSize preferredSize(const QWidget& bar)
+{
+    return bar.sizeHint().expandedTo(bar.minimumSize()).boundedTo(bar.maximumSize());
+}
+
 } // namespace
 
 CanvasScreen::CanvasScreen(Scene& scene, AppState& appState, History& history, FileDialogs& dialogs,
@@ -93,13 +99,13 @@ void CanvasScreen::placeBars()
     const int titleHeight = m_titleBar->sizeHint().height();
     m_titleBar->setGeometry(0, 8, width(), titleHeight);
 
-    const QSize tools = m_toolbar->sizeHint();
+    const QSize tools = preferredSize(*m_toolbar);
     m_toolbar->place(QRect(QPoint((width() - tools.width()) / 2, 8 + titleHeight + 10), tools));
 
     // The bottom row: both cards 16 from the edges, aligned at their bottoms.
-    const QSize bottom = m_bottomBar->sizeHint();
+    const QSize bottom = preferredSize(*m_bottomBar);
     m_bottomBar->place(QRect(QPoint(16, height() - 16 - bottom.height()), bottom));
-    const QSize minimap = m_minimapPanel->sizeHint();
+    const QSize minimap = preferredSize(*m_minimapPanel);
     m_minimapPanel->place(QRect(QPoint(width() - 16 - minimap.width(), height() - 16 - minimap.height()), minimap));
 }
 

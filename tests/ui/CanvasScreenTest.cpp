@@ -134,6 +134,25 @@ TEST(ToolbarTest, TextToDiagramOpensThePromptAndHighlightsTheWand)
     EXPECT_FALSE(toolbar.aiButton()->isHighlighted());
 }
 
+TEST(CanvasScreenTest, BarsSitAtTheirEdgesInsideTheScreen)
+{
+    CanvasScreenWindow w({900, 640});
+    const QRect screen = w.screen.rect();
+    const QRect title = w.screen.titleBar()->geometry();
+    const QRect toolbar = w.screen.toolbar()->geometry();
+    const QRect bottom = w.screen.bottomBar()->geometry();
+    const QRect minimap = w.screen.minimapPanel()->geometry();
+    EXPECT_EQ(title.top(), 8);
+    EXPECT_EQ(toolbar.top(), title.bottom() + 1 + 10);
+    EXPECT_NEAR(toolbar.center().x(), screen.center().x(), 1);
+    EXPECT_EQ(bottom.topLeft().x(), 16);
+    EXPECT_EQ(bottom.bottom(), screen.bottom() - 16);
+    EXPECT_EQ(minimap.width(), 180);
+    EXPECT_EQ(minimap.right(), screen.right() - 16);
+    EXPECT_EQ(minimap.bottom(), bottom.bottom());
+    EXPECT_EQ(w.screen.canvas()->geometry(), screen);
+}
+
 TEST(CanvasScreenTest, ThePointerReachesTheCanvasBesideAndUnderTheBars)
 {
     CanvasScreenWindow w;
