@@ -10,14 +10,24 @@ QRectF MinimapGeometry::viewportWorldRect(double zoom, QPointF scroll)
     return {-scroll.x(), -scroll.y(), viewWidth / zoom, viewHeight / zoom};
 }
 
-std::optional<MinimapGeometry::Extent> MinimapGeometry::elementExtent(const QList<KorvelElement>& elements)
+QList<QRectF> MinimapGeometry::storedBoxes(const QList<KorvelElement>& elements)
+{
+    QList<QRectF> boxes;
+    boxes.reserve(elements.size());
+    for (const KorvelElement& e : elements)
+        if (!e.isDeleted)
+            boxes.append(QRectF(e.x, e.y, e.width, e.height));
+    return boxes;
+}
+
+std::optional<MinimapGeometry::Extent> MinimapGeometry::elementExtent(const QList<QRectF>& storedBoxes)
 {
     std::optional<Extent> extent;
-    for (const KorvelElement& e : elements) {
-        if (e.isDeleted)
-            continue;
-        const QPointF min(e.x, e.y);
-        const QPointF max(e.x + e.width, e.y + e.height);
+    for (const QRectF& box : storedBoxes) {
+        // Corners as stored: QRectF's own corner functions would be the same
+        // sums, but only for a positive size.
+        const QPointF min(box.x(), box.y());
+        const QPointF max(box.x() + box.width(), box.y() + box.height());
         if (!std::isfinite(max.x()) || !std::isfinite(max.y()) || !std::isfinite(min.x()) || !std::isfinite(min.y()))
             continue;
         if (!extent) {
@@ -53,9 +63,9 @@ std::optional<double> MinimapGeometry::scale(QSizeF area, const std::optional<QR
     return s;
 }
 
-QRectF MinimapGeometry::elementBox(const KorvelElement& element, const QRectF& bounds, double scale)
+QRectF MinimapGeometry::elementBox(const QRectF& storedBox, const QRectF& bounds, double scale)
 {
-    const QRectF r = QRectF(element.x, element.y, element.width, element.height).normalized();
+    const QRectF r = storedBox.normalized();
     return {(r.left() - bounds.left()) * scale, (r.top() - bounds.top()) * scale,
             std::max(1.5, r.width() * scale), std::max(1.5, r.height() * scale)};
 }

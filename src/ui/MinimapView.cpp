@@ -2,6 +2,7 @@
 
 #include "document/Scene.h"
 #include "editor/AppState.h"
+#include "ui/BoxRaster.h"
 #include "ui/Color.h"
 
 #include <QMouseEvent>
@@ -17,8 +18,6 @@ constexpr double kCorner = 10;
 // The kept picture is repainted when the scale has drifted this far from the
 // one it was painted at, so the smallest boxes stay close to their size.
 constexpr double kScaleTolerance = 1.25;
-// Below this size a box's one-point corner cannot be seen.
-constexpr double kRoundedFrom = 6;
 
 } // namespace
 
@@ -37,7 +36,8 @@ MinimapView::MinimapView(Scene& scene, AppState& appState, QWidget* parent)
 
 void MinimapView::sceneChanged()
 {
-    m_extent = MinimapGeometry::elementExtent(m_scene.elements());
+    m_storedBoxes = MinimapGeometry::storedBoxes(m_scene.elements());
+    m_extent = MinimapGeometry::elementExtent(m_storedBoxes);
     m_boxesStale = true;
     update();
 }
@@ -60,31 +60,18 @@ void MinimapView::paintBoxes(const QRectF& bounds, double scale)
                                world.normalized().size() * scale).adjusted(-2, -2, 2, 2);
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (area.size() * ratio).toSize().expandedTo({1, 1});
-    m_boxes = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_boxes.setDevicePixelRatio(ratio);
-    m_boxes.fill(Qt::transparent);
     m_boxesOrigin = bounds.topLeft() + area.topLeft() / scale;
     m_boxesScale = scale;
 
-    QPainter painter(&m_boxes);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-area.topLeft());
-    painter.setPen(Qt::NoPen);
+    BoxRaster raster(pixels);
+    for (const QRectF& stored : std::as_const(m_storedBoxes)) {
+        const QRectF box = MinimapGeometry::elementBox(stored, bounds, scale).translated(-area.topLeft());
+        raster.add(QRectF(box.topLeft() * ratio, box.size() * ratio));
+    }
     QColor fill = Color::themeAccent().current();
     fill.setAlphaF(0.5);
-    painter.setBrush(fill);
-    for (const KorvelElement& element : m_scene.elements()) {
-        if (element.isDeleted)
-            continue;
-        const QRectF box = MinimapGeometry::elementBox(element, bounds, scale);
-        if (!std::isfinite(box.x()) || !std::isfinite(box.y()) || !std::isfinite(box.width())
-            || !std::isfinite(box.height()))
-            continue;
-        if (box.width() < kRoundedFrom || box.height() < kRoundedFrom)
-            painter.fillRect(box, fill);
-        else
-            painter.drawRoundedRect(box, 1, 1);
-    }
+    m_boxes = raster.image(fill);
+    m_boxes.setDevicePixelRatio(ratio);
     m_boxesStale = false;
 }
 

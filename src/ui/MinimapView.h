@@ -39,6 +39,7 @@ private:
 
     Scene& m_scene;
     AppState& m_appState;
+    QList<QRectF> m_storedBoxes;
     std::optional<MinimapGeometry::Extent> m_extent;
     bool m_boxesStale = true;
     QImage m_boxes;

@@ -21,17 +21,18 @@ void expectRect(const QRectF& actual, const QRectF& expected, double tolerance =
 }
 
 const KorvelElement kSquare = KorvelElement::newRectangle({0, 0}, {100, 100});
+const QRectF kSquareBox(0, 0, 100, 100);
 
 TEST(MinimapGeometryTest, WorkedExample)
 {
-    const auto extent = MinimapGeometry::elementExtent({kSquare});
+    const auto extent = MinimapGeometry::elementExtent(MinimapGeometry::storedBoxes({kSquare}));
     const auto bounds = MinimapGeometry::contentBounds(extent, 1, {0, 0});
     ASSERT_TRUE(bounds);
     expectRect(*bounds, {-106, -106, 1412, 1012}, 1e-9);
     const auto scale = MinimapGeometry::scale({200, 100}, bounds);
     ASSERT_TRUE(scale);
     EXPECT_DOUBLE_EQ(*scale, 100.0 / 1012);
-    expectRect(MinimapGeometry::elementBox(kSquare, *bounds, *scale), {10.474, 10.474, 9.881, 9.881});
+    expectRect(MinimapGeometry::elementBox(kSquareBox, *bounds, *scale), {10.474, 10.474, 9.881, 9.881});
     expectRect(MinimapGeometry::viewportBox(1, {0, 0}, *bounds, *scale), {10.474, 10.474, 118.577, 79.051});
     const QPointF scroll = MinimapGeometry::scrollToCentre({100, 50}, *bounds, *scale, 1);
     EXPECT_NEAR(scroll.x(), -306, 1e-9);
@@ -43,8 +44,7 @@ TEST(MinimapGeometryTest, ViewportAndSmallestSizes)
     EXPECT_EQ(MinimapGeometry::viewportWorldRect(2, {30, -40}), QRectF(-30, 40, 600, 400));
     const QRectF bounds(0, 0, 100000, 100000);
     const double scale = 0.001;
-    KorvelElement tiny = KorvelElement::newRectangle({500, 600}, {1, -1});
-    const QRectF box = MinimapGeometry::elementBox(tiny, bounds, scale);
+    const QRectF box = MinimapGeometry::elementBox(QRectF(500, 600, 1, -1), bounds, scale);
     EXPECT_DOUBLE_EQ(box.width(), 1.5);
     EXPECT_DOUBLE_EQ(box.height(), 1.5);
     EXPECT_DOUBLE_EQ(box.y(), 599 * scale);
@@ -53,7 +53,9 @@ TEST(MinimapGeometryTest, ViewportAndSmallestSizes)
     EXPECT_DOUBLE_EQ(view.height(), 4);
     // Stored sizes count as stored: a negative width pulls the maximum back.
     KorvelElement backwards = KorvelElement::newRectangle({100, 0}, {-50, 20});
-    const auto extent = MinimapGeometry::elementExtent({backwards});
+    KorvelElement deleted = KorvelElement::newRectangle({-900, -900}, {5, 5});
+    deleted.isDeleted = true;
+    const auto extent = MinimapGeometry::elementExtent(MinimapGeometry::storedBoxes({deleted, backwards}));
     ASSERT_TRUE(extent);
     EXPECT_EQ(extent->min, QPointF(100, 0));
     EXPECT_EQ(extent->max, QPointF(50, 20));
@@ -62,9 +64,7 @@ TEST(MinimapGeometryTest, ViewportAndSmallestSizes)
 TEST(MinimapGeometryTest, EmptyOrUnusableInputGivesNoBounds)
 {
     EXPECT_FALSE(MinimapGeometry::contentBounds(MinimapGeometry::elementExtent({}), 1, {0, 0}));
-    KorvelElement broken = kSquare;
-    broken.x = std::numeric_limits<double>::infinity();
-    EXPECT_FALSE(MinimapGeometry::elementExtent({broken}));
+    EXPECT_FALSE(MinimapGeometry::elementExtent({QRectF(std::numeric_limits<double>::infinity(), 0, 1, 1)}));
     EXPECT_FALSE(MinimapGeometry::scale({0, 100}, QRectF(0, 0, 10, 10)));
     EXPECT_FALSE(MinimapGeometry::scale({200, 100}, std::nullopt));
 }
@@ -111,13 +111,14 @@ TEST(MinimapViewTest, BoxesAreDrawnWhereTheGeometrySaysAfterPansAndEdits)
     MinimapWindow w;
     w.scene.setElements({KorvelElement::newRectangle({0, 0}, {600, 600})});
     const QColor background = Color::themeCanvas().current();
+    const auto stored = [&] { return MinimapGeometry::storedBoxes(w.scene.elements()).first(); };
     const auto expectBoxWhereTheGeometrySays = [&](const char* when) {
         const QImage image = w.view.grab().toImage();
         const auto tinted = [&](QPointF at) {
             const QColor pixel = image.pixelColor((at * image.devicePixelRatio()).toPoint());
             return pixel.blue() < background.blue() - 40;
         };
-        const QRectF box = MinimapGeometry::elementBox(w.scene.elements().first(), *w.view.bounds(), *w.view.scale());
+        const QRectF box = MinimapGeometry::elementBox(stored(), *w.view.bounds(), *w.view.scale());
         const QPointF c = box.center();
         EXPECT_TRUE(tinted(c)) << when;
         EXPECT_TRUE(tinted({c.x(), box.top() + 3})) << when;
@@ -128,9 +129,9 @@ TEST(MinimapViewTest, BoxesAreDrawnWhereTheGeometrySaysAfterPansAndEdits)
     expectBoxWhereTheGeometrySays("first paint");
 
     // A small pan: the box moves by a few points and the scale a little.
-    const QPointF before = MinimapGeometry::elementBox(w.scene.elements().first(), *w.view.bounds(), *w.view.scale()).topLeft();
+    const QPointF before = MinimapGeometry::elementBox(stored(), *w.view.bounds(), *w.view.scale()).topLeft();
     w.appState.setScrollOffset({0, 100});
-    const QPointF after = MinimapGeometry::elementBox(w.scene.elements().first(), *w.view.bounds(), *w.view.scale()).topLeft();
+    const QPointF after = MinimapGeometry::elementBox(stored(), *w.view.bounds(), *w.view.scale()).topLeft();
     ASSERT_GT(after.y() - before.y(), 4);
     expectBoxWhereTheGeometrySays("after a pan");
 
