@@ -173,22 +173,31 @@ BENCHMARK(BM_PanStep)->Args({10000, 0})->Args({10000, 1})->Args({50000, 0})->Uni
 
 // The minimap after one element of the drawing moved: the scene change and
 // the repaint of every box.
-void BM_MinimapAfterOneElementChange(benchmark::State& state)
-{
-    const bench::GeneratedDrawing drawing = bench::generateDrawing(int(state.range(0)));
+// The minimap of the generated drawing at its size in the panel, painted once.
+struct Minimap {
+    explicit Minimap(int count)
+    {
+        scene.setElements(bench::generateDrawing(count).elements);
+        view.resize(164, 100);
+        frame();
+    }
+    void frame() { view.render(&target); }
+
     Scene scene;
     AppState appState;
-    scene.setElements(drawing.elements);
-    MinimapView minimap(scene, appState);
-    minimap.resize(164, 100);
-    QImage target(minimap.size(), QImage::Format_ARGB32_Premultiplied);
-    minimap.render(&target);
-    const qsizetype index = scene.elements().size() / 2;
+    MinimapView view{scene, appState};
+    QImage target{QSize(164, 100), QImage::Format_ARGB32_Premultiplied};
+};
+
+void BM_MinimapAfterOneElementChange(benchmark::State& state)
+{
+    Minimap m(int(state.range(0)));
+    const qsizetype index = m.scene.elements().size() / 2;
     int step = 0;
     for (auto _ : state) {
         const double dx = ++step % 2 ? 7 : -7;
-        scene.mutateElement(index, [dx](KorvelElement& e) { e.x += dx; });
-        minimap.render(&target);
+        m.scene.mutateElement(index, [dx](KorvelElement& e) { e.x += dx; });
+        m.frame();
     }
 }
 BENCHMARK(BM_MinimapAfterOneElementChange)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -196,18 +205,11 @@ BENCHMARK(BM_MinimapAfterOneElementChange)->Arg(10000)->Arg(50000)->Unit(benchma
 // The minimap during a pan: the kept boxes move, nothing is repainted.
 void BM_MinimapPanStep(benchmark::State& state)
 {
-    const bench::GeneratedDrawing drawing = bench::generateDrawing(int(state.range(0)));
-    Scene scene;
-    AppState appState;
-    scene.setElements(drawing.elements);
-    MinimapView minimap(scene, appState);
-    minimap.resize(164, 100);
-    QImage target(minimap.size(), QImage::Format_ARGB32_Premultiplied);
-    minimap.render(&target);
+    Minimap m(int(state.range(0)));
     int step = 0;
     for (auto _ : state) {
-        appState.setScrollX(appState.scrollX() + (++step % 2 ? 9 : -8));
-        minimap.render(&target);
+        m.appState.setScrollX(m.appState.scrollX() + (++step % 2 ? 9 : -8));
+        m.frame();
     }
 }
 BENCHMARK(BM_MinimapPanStep)->Arg(10000)->Unit(benchmark::kMillisecond);
