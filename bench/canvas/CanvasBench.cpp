@@ -4,10 +4,14 @@
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/History.h"
+#include "editor/FileDialogs.h"
 #include "render/SVGExporter.h"
+#include "ui/CanvasScreen.h"
+#include "ui/MinimapView.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,22 +26,40 @@ namespace {
 
 const QSize kScreen(1920, 1080);
 
+struct NoDialogs final : FileDialogs {
+    std::optional<QString> askSaveFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> askOpenFile(const FileDialogRequest&) override { return std::nullopt; }
+};
+
 // A window's canvas at full-HD size showing the whole generated drawing,
-// painting into an image as it would onto the screen.
+// painting into an image as it would onto the screen; with the bars, the
+// whole canvas screen is painted: canvas, shadows, bars and minimap.
 struct Canvas {
-    explicit Canvas(int count)
+    Canvas(int count, bool bars)
+        : screen(bars ? std::make_unique<CanvasScreen>(scene, appState, history, dialogs) : nullptr)
+        , standalone(bars ? nullptr : std::make_unique<CanvasView>(scene, appState, history))
+        , view(bars ? *screen->canvas() : *standalone)
     {
         drawing = bench::generateDrawing(count);
         appState.setGridEnabled(true);
         appState.images().replaceAll(drawing.files);
         scene.setElements(drawing.elements);
-        view.resize(kScreen);
+        if (screen) {
+            screen->resize(kScreen);
+            // Lays the bars out as showing the window would.
+            for (QLayout* layout : screen->findChildren<QLayout*>())
+                layout->activate();
+        } else
+            view.resize(kScreen);
         view.fitToView();
         frame();
     }
     void frame()
     {
-        view.render(&target);
+        if (screen)
+            screen->render(&target);
+        else
+            view.render(&target);
         for (const QRect& r : view.elementLayer().lastDrawnRegion())
             drawnPixels += qint64(r.width()) * r.height();
         ++frames;
@@ -61,18 +83,21 @@ struct Canvas {
     Scene scene;
     AppState appState;
     History history;
-    CanvasView view{scene, appState, history};
+    NoDialogs dialogs;
+    std::unique_ptr<CanvasScreen> screen;
+    std::unique_ptr<CanvasView> standalone;
+    CanvasView& view;
     QImage target{kScreen, QImage::Format_ARGB32_Premultiplied};
     qint64 drawnPixels = 0;
     qint64 frames = 0;
 };
 
-Canvas& canvas(int count)
+Canvas& canvas(int count, bool bars = false)
 {
-    static std::map<int, std::unique_ptr<Canvas>> made;
-    auto& slot = made[count];
+    static std::map<std::pair<int, bool>, std::unique_ptr<Canvas>> made;
+    auto& slot = made[{count, bars}];
     if (!slot)
-        slot = std::make_unique<Canvas>(count);
+        slot = std::make_unique<Canvas>(count, bars);
     slot->appState.setActiveTool(ToolType::select);
     slot->appState.clearSelection();
     slot->frame();
@@ -95,10 +120,11 @@ void BM_OverlayOnlyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_OverlayOnlyFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// One pointer step of moving one element with the select tool.
+// One pointer step of moving one element with the select tool; the second
+// argument adds the floating bars.
 void BM_OneElementDragFrame(benchmark::State& state)
 {
-    Canvas& c = canvas(int(state.range(0)));
+    Canvas& c = canvas(int(state.range(0)), state.range(1) != 0);
     // The middle of a shape: the select tool takes the top one there.
     qsizetype index = state.range(0) / 3;
     while (c.drawing.elements[index].type != ElementType::rectangle || c.drawing.elements[index].angle != 0)
@@ -120,12 +146,17 @@ void BM_OneElementDragFrame(benchmark::State& state)
     c.mouse(QEvent::MouseButtonRelease, at);
     state.counters["drawnShare"] = c.drawnShare();
 }
-BENCHMARK(BM_OneElementDragFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneElementDragFrame)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({50000, 0})
+    ->Unit(benchmark::kMillisecond);
 
-// One pointer step of panning with the hand tool.
+// One pointer step of panning with the hand tool; the second argument adds
+// the floating bars.
 void BM_PanStep(benchmark::State& state)
 {
-    Canvas& c = canvas(int(state.range(0)));
+    Canvas& c = canvas(int(state.range(0)), state.range(1) != 0);
     c.appState.setActiveTool(ToolType::hand);
     QPointF at(960, 540);
     c.mouse(QEvent::MouseButtonPress, at);
@@ -138,7 +169,50 @@ void BM_PanStep(benchmark::State& state)
     c.mouse(QEvent::MouseButtonRelease, at);
     state.counters["drawnShare"] = c.drawnShare();
 }
-BENCHMARK(BM_PanStep)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStep)->Args({10000, 0})->Args({10000, 1})->Args({50000, 0})->Unit(benchmark::kMillisecond);
+
+// The minimap after one element of the drawing moved: the scene change and
+// the repaint of every box.
+// The minimap of the generated drawing at its size in the panel, painted once.
+struct Minimap {
+    explicit Minimap(int count)
+    {
+        scene.setElements(bench::generateDrawing(count).elements);
+        view.resize(164, 100);
+        frame();
+    }
+    void frame() { view.render(&target); }
+
+    Scene scene;
+    AppState appState;
+    MinimapView view{scene, appState};
+    QImage target{QSize(164, 100), QImage::Format_ARGB32_Premultiplied};
+};
+
+void BM_MinimapAfterOneElementChange(benchmark::State& state)
+{
+    Minimap m(int(state.range(0)));
+    const qsizetype index = m.scene.elements().size() / 2;
+    int step = 0;
+    for (auto _ : state) {
+        const double dx = ++step % 2 ? 7 : -7;
+        m.scene.mutateElement(index, [dx](KorvelElement& e) { e.x += dx; });
+        m.frame();
+    }
+}
+BENCHMARK(BM_MinimapAfterOneElementChange)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The minimap during a pan: the kept boxes move, nothing is repainted.
+void BM_MinimapPanStep(benchmark::State& state)
+{
+    Minimap m(int(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        m.appState.setScrollX(m.appState.scrollX() + (++step % 2 ? 9 : -8));
+        m.frame();
+    }
+}
+BENCHMARK(BM_MinimapPanStep)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A zoom step redraws the whole picture.
 void BM_FullRender(benchmark::State& state)

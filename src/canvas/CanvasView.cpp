@@ -243,7 +243,7 @@ bool CanvasView::event(QEvent* event)
 void CanvasView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    const WheelDelta delta = WheelDelta::of(event->pixelDelta(), event->angleDelta());
+    const WheelDelta delta = WheelDelta::of(*event);
     if (event->modifiers() & Qt::ControlModifier) {
         zoomGesture(delta.zoomFactor(), event->position());
         return;

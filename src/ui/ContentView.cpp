@@ -8,10 +8,12 @@
 #include "editor/History.h"
 #include "editor/JSONExporter.h"
 #include "platform/Clock.h"
+#include "ui/CanvasScreen.h"
 #include "ui/LibraryGrid.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/RelativeDate.h"
 #include "ui/Sidebar.h"
+#include "ui/TitleBar.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -52,9 +54,8 @@ ContentView::ContentView(const Preferences& preferences, DocumentStore& document
     // Both pages stay alive: the canvas keeps its state over a trip to the
     // library.
     m_mainArea = new QStackedWidget;
-    m_canvas = new CanvasView(*m_scene, *m_appState, *m_history);
-    m_canvas->setFileDialogs(m_fileDialogs);
-    m_canvasPage = m_canvas;
+    m_canvasScreen = new CanvasScreen(*m_scene, *m_appState, *m_history, *m_fileDialogs);
+    m_canvasPage = m_canvasScreen;
     m_mainArea->addWidget(m_canvasPage);
     m_libraryGrid = new LibraryGrid(m_documents, m_clock);
     m_mainArea->addWidget(m_libraryGrid);
@@ -80,8 +81,18 @@ ContentView::ContentView(const Preferences& preferences, DocumentStore& document
     connect(m_appState, &AppState::showPropertiesPanelChanged, this, &ContentView::updatePropertiesSlot);
     updatePropertiesSlot();
 
+    TitleBar* titleBar = m_canvasScreen->titleBar();
+    connect(titleBar, &TitleBar::newDrawingRequested, this, &ContentView::newDrawing);
+    connect(titleBar, &TitleBar::saveToLibraryRequested, this, &ContentView::saveToLibrary);
+    connect(titleBar, &TitleBar::openRequested, this, &ContentView::openFile);
+
     // The tool keys work from the start, before the first click.
-    m_canvas->setFocus(Qt::OtherFocusReason);
+    canvas().setFocus(Qt::OtherFocusReason);
+}
+
+CanvasView& ContentView::canvas() const
+{
+    return *m_canvasScreen->canvas();
 }
 
 ContentView::ContentView(const Preferences& preferences, DocumentStore& documents, QWidget* parent)
@@ -107,7 +118,7 @@ void ContentView::setSelectedNav(const QString& nav)
     m_sidebar->setSelectedItem(nav);
     updatePropertiesSlot();
     if (onCanvas)
-        m_canvas->setFocus(Qt::OtherFocusReason);
+        canvas().setFocus(Qt::OtherFocusReason);
     emit selectedNavChanged();
 }
 
@@ -140,8 +151,8 @@ void ContentView::saveToLibrary()
 void ContentView::saveCurrentDrawing()
 {
     // A text being typed belongs to the drawing: commit it before it is saved.
-    if (m_canvas->textView())
-        m_canvas->finishTextEditing();
+    if (canvas().textView())
+        canvas().finishTextEditing();
     saveToLibrary();
 }
 

@@ -11,6 +11,7 @@ class QStackedWidget;
 namespace korvel {
 
 class AppState;
+class CanvasScreen;
 class CanvasView;
 class Clock;
 class DocumentStore;
@@ -50,7 +51,8 @@ public:
     DocumentStore& documents() const { return m_documents; }
     // The window's open and save panels.
     FileDialogs& fileDialogs() const { return *m_fileDialogs; }
-    CanvasView& canvas() const { return *m_canvas; }
+    CanvasView& canvas() const;
+    CanvasScreen& canvasScreen() const { return *m_canvasScreen; }
     Sidebar& sidebar() const { return *m_sidebar; }
     LibraryGrid& libraryGrid() const { return *m_libraryGrid; }
     // The main area's page that shows the drawing.
@@ -122,7 +124,7 @@ private:
     FileDialogs* m_fileDialogs;
     bool m_shown = false;
 
-    CanvasView* m_canvas = nullptr;
+    CanvasScreen* m_canvasScreen = nullptr;
     QWidget* m_canvasPage = nullptr;
     Sidebar* m_sidebar = nullptr;
     QStackedWidget* m_mainArea = nullptr;

@@ -48,28 +48,34 @@ TEST_P(WheelTest, ScrollsByTheDeltaOverTheZoomOrZoomsAboutThePointer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, WheelTest,
-    ::testing::Values(WheelCase{"notchAtZoomTwo", 2, {}, {}, {0, 120}, 2, {0, 5}},
+    // A notch is the desktop's three lines here, ten points each.
+    ::testing::Values(WheelCase{"notchAtZoomTwo", 2, {}, {}, {0, 120}, 2, {0, 15}},
         WheelCase{"preciseAtZoomTwo", 2, {}, {0, 1}, {0, 120}, 2, {0, 0.5}},
-        WheelCase{"twoNotchesTowardTheUser", 1, {}, {}, {0, -240}, 1, {0, -20}},
-        WheelCase{"sideways", 0.5, {}, {}, {120, 0}, 0.5, {20, 0}},
+        WheelCase{"twoNotchesTowardTheUser", 1, {}, {}, {0, -240}, 1, {0, -60}},
+        WheelCase{"sideways", 0.5, {}, {}, {120, 0}, 0.5, {60, 0}},
+        WheelCase{"shiftTurnsANotchSideways", 1, Qt::ShiftModifier, {}, {0, -120}, 1, {-30, 0}},
+        WheelCase{"shiftKeepsAPlatformSidewaysNotch", 1, Qt::ShiftModifier, {}, {120, 0}, 1, {30, 0}},
+        WheelCase{"shiftKeepsPreciseDeltas", 1, Qt::ShiftModifier, {0, 4}, {}, 1, {0, 4}},
         WheelCase{"preciseBothWays", 4, {}, {-8, 12}, {}, 4, {-2, 3}},
         WheelCase{"zoomOutByHalf", 1, Qt::ControlModifier, {0, -50}, {}, 0.5, {}},
-        WheelCase{"zoomNotch", 1, Qt::ControlModifier, {}, {0, 120}, 1.01, {}},
+        WheelCase{"zoomNotch", 1, Qt::ControlModifier, {}, {0, 120}, 1.03, {}},
+        WheelCase{"zoomNotchWithShift", 1, Qt::ControlModifier | Qt::ShiftModifier, {}, {0, 120}, 1.03, {}},
         WheelCase{"zoomStopsAtFive", 5, Qt::ControlModifier, {0, 30}, {}, 5, {}},
         WheelCase{"zoomStopsAtATenth", 0.2, Qt::ControlModifier, {0, -90}, {}, 0.1, {}},
         WheelCase{"zoomPastZeroStopsAtATenth", 1, Qt::ControlModifier, {0, -300}, {}, 0.1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WheelDeltaTest, PixelDeltaIsPreciseAndANotchIsOne)
+TEST(WheelDeltaTest, PixelDeltaIsPreciseAndANotchIsTheDesktopsLines)
 {
-    const WheelDelta precise = WheelDelta::of({3, -4}, {0, 120});
+    const WheelDelta precise = WheelDelta::of({3, -4}, {0, 120}, 3, true);
     EXPECT_TRUE(precise.precise);
     EXPECT_EQ(precise.scrollDistance(), QPointF(3, -4));
-    const WheelDelta notch = WheelDelta::of({}, {60, -120});
+    const WheelDelta notch = WheelDelta::of({}, {60, -120}, 5, false);
     EXPECT_FALSE(notch.precise);
-    EXPECT_EQ(notch.delta, QPointF(0.5, -1));
-    EXPECT_EQ(notch.scrollDistance(), QPointF(5, -10));
-    EXPECT_DOUBLE_EQ(WheelDelta::of({0, -50}, {}).zoomFactor(), 0.5);
+    EXPECT_EQ(notch.delta, QPointF(2.5, -5));
+    EXPECT_EQ(notch.scrollDistance(), QPointF(25, -50));
+    EXPECT_EQ(WheelDelta::of({}, {0, 240}, 1, true).delta, QPointF(2, 0));
+    EXPECT_DOUBLE_EQ(WheelDelta::of({0, -50}, {}, 3, false).zoomFactor(), 0.5);
 }
 
 struct PinchCase {

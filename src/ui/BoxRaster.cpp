@@ -1,0 +1,92 @@
+#include "ui/BoxRaster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+struct Step {
+    int at;
+    double by;
+};
+
+// The changes of a span's per-pixel coverage along one axis: the coverage
+// of pixel i is the sum of the steps at or before i. Up to four steps.
+int coverageSteps(double from, double to, int count, std::array<Step, 4>& steps)
+{
+    from = std::clamp(from, 0.0, double(count));
+    to = std::clamp(to, 0.0, double(count));
+    if (!(to > from))
+        return 0;
+    const int first = std::min(int(from), count - 1);
+    const int last = std::min(int(std::ceil(to)) - 1, count - 1);
+    const auto covered = [&](int i) { return std::min(to, i + 1.0) - std::max(from, double(i)); };
+    if (first == last) {
+        const double c = covered(first);
+        steps[0] = {first, c};
+        steps[1] = {first + 1, -c};
+        return 2;
+    }
+    const double head = covered(first);
+    const double tail = covered(last);
+    int n = 0;
+    steps[n++] = {first, head};
+    steps[n++] = {first + 1, 1 - head};
+    steps[n++] = {last, tail - 1};
+    steps[n++] = {last + 1, -tail};
+    return n;
+}
+
+} // namespace
+
+BoxRaster::BoxRaster(QSize pixels)
+    : m_width(std::max(1, pixels.width()))
+    , m_height(std::max(1, pixels.height()))
+    , m_table(size_t(m_width + 1) * size_t(m_height + 1), 0.0)
+{
+}
+
+void BoxRaster::add(const QRectF& box)
+{
+    std::array<Step, 4> xs;
+    std::array<Step, 4> ys;
+    const int nx = coverageSteps(box.left(), box.right(), m_width, xs);
+    const int ny = coverageSteps(box.top(), box.bottom(), m_height, ys);
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            m_table[size_t(ys[j].at) * size_t(m_width + 1) + size_t(xs[i].at)] += xs[i].by * ys[j].by;
+}
+
+QImage BoxRaster::image(const QColor& colour) const
+{
+    QImage out(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
+    const double layer = colour.alphaF();
+    // A pixel covered by n whole layers and a part f of one more lets
+    // (1 - layer)^n (1 - layer f) of what lies under it through.
+    const double through = std::log2(std::max(1e-6, 1 - layer));
+    const double r = colour.redF();
+    const double g = colour.greenF();
+    const double b = colour.blueF();
+    std::vector<double> column(size_t(m_width), 0.0);
+    for (int y = 0; y < m_height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const double* row = m_table.data() + size_t(y) * size_t(m_width + 1);
+        double running = 0;
+        for (int x = 0; x < m_width; ++x) {
+            column[size_t(x)] += row[x];
+            running += column[size_t(x)];
+            const double k = std::max(0.0, running);
+            const double whole = std::floor(k + 1e-6);
+            const double part = std::max(0.0, k - whole);
+            const double alpha = k < 1e-4 ? 0 : 1 - std::exp2(through * whole) * (1 - layer * part);
+            line[x] = qRgba(int(r * alpha * 255 + 0.5), int(g * alpha * 255 + 0.5), int(b * alpha * 255 + 0.5),
+                            int(alpha * 255 + 0.5));
+        }
+    }
+    return out;
+}
+
+} // namespace korvel

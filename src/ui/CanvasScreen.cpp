@@ -1,0 +1,112 @@
+#include "ui/CanvasScreen.h"
+
+#include "canvas/CanvasView.h"
+#include "editor/AppState.h"
+#include "editor/History.h"
+#include "editor/UndoFlags.h"
+#include "ui/BottomBar.h"
+#include "ui/MinimapPanel.h"
+#include "ui/TitleBar.h"
+#include "ui/Toolbar.h"
+
+#include <algorithm>
+
+namespace korvel {
+
+namespace {
+
+constexpr double kMinZoom = 0.1;
+constexpr double kMaxZoom = 5;
+constexpr double kZoomStep = 0.1;
+
+// A bar's size: its layout's wish within the limits it was given.
+QSize preferredSize(const QWidget& bar)
+{
+    return bar.sizeHint().expandedTo(bar.minimumSize()).boundedTo(bar.maximumSize());
+}
+
+} // namespace
+
+CanvasScreen::CanvasScreen(Scene& scene, AppState& appState, History& history, FileDialogs& dialogs,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_scene(scene)
+    , m_appState(appState)
+    , m_history(history)
+    , m_canvas(new CanvasView(scene, appState, history, this))
+    , m_titleBar(new TitleBar(appState, scene, dialogs, this))
+    , m_toolbar(new Toolbar(appState, this))
+    , m_bottomBar(new BottomBar(appState,
+                                {[this] { zoomIn(); }, [this] { zoomOut(); }, [this] { undo(); }, [this] { redo(); }},
+                                this))
+    , m_minimapPanel(new MinimapPanel(scene, appState, {[this] { zoomIn(); }, [this] { zoomOut(); }, [this] { fit(); }},
+                                      this))
+{
+    m_canvas->setFileDialogs(&dialogs);
+    // The keyboard goes back to the canvas when renaming ends.
+    connect(m_titleBar, &TitleBar::isRenamingChanged, this, [this] {
+        if (!m_titleBar->isRenaming())
+            m_canvas->setFocus(Qt::OtherFocusReason);
+    });
+    placeBars();
+}
+
+void CanvasScreen::zoomIn()
+{
+    m_appState.setZoom(std::min(kMaxZoom, m_appState.zoom() + kZoomStep));
+}
+
+void CanvasScreen::zoomOut()
+{
+    m_appState.setZoom(std::max(kMinZoom, m_appState.zoom() - kZoomStep));
+}
+
+void CanvasScreen::undo()
+{
+    endTextEditing();
+    m_history.undo(m_scene, m_appState);
+    refreshUndoFlags(m_history, m_appState);
+}
+
+void CanvasScreen::redo()
+{
+    endTextEditing();
+    m_history.redo(m_scene, m_appState);
+    refreshUndoFlags(m_history, m_appState);
+}
+
+void CanvasScreen::fit()
+{
+    m_appState.requestFitToView();
+}
+
+void CanvasScreen::endTextEditing()
+{
+    if (m_canvas->textView())
+        m_canvas->finishTextEditing();
+}
+
+void CanvasScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeBars();
+}
+
+void CanvasScreen::placeBars()
+{
+    m_canvas->setGeometry(rect());
+
+    const int titleHeight = m_titleBar->sizeHint().height();
+    m_titleBar->setGeometry(0, 8, width(), titleHeight);
+
+    const QSize tools = preferredSize(*m_toolbar);
+    m_toolbar->place(QRect(QPoint((width() - tools.width()) / 2, 8 + titleHeight + 10), tools));
+
+    // The bottom row: both cards 16 from the edges, aligned at their bottoms.
+    const QSize bottom = preferredSize(*m_bottomBar);
+    m_bottomBar->place(QRect(QPoint(16, height() - 16 - bottom.height()), bottom));
+    const QSize minimap = preferredSize(*m_minimapPanel);
+    m_minimapPanel->place(QRect(QPoint(width() - 16 - minimap.width(), height() - 16 - minimap.height()), minimap));
+}
+
+} // namespace korvel

@@ -1,0 +1,102 @@
+#include "ui/CardShadow.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+// One pass of a running-sum box blur of `radius` over an 8-bit line.
+void boxBlurLine(uchar* line, int count, int step, int radius, std::vector<int>& buffer)
+{
+    buffer.assign(count, 0);
+    for (int i = 0; i < count; ++i)
+        buffer[i] = line[i * step];
+    const int width = 2 * radius + 1;
+    int sum = 0;
+    for (int i = -radius; i <= radius; ++i)
+        sum += (i >= 0 && i < count) ? buffer[i] : 0;
+    for (int i = 0; i < count; ++i) {
+        line[i * step] = uchar(sum / width);
+        const int leaving = i - radius;
+        const int entering = i + radius + 1;
+        sum += (entering < count ? buffer[entering] : 0) - (leaving >= 0 ? buffer[leaving] : 0);
+    }
+}
+
+// Three box passes each way come close to a Gaussian of sigma `radius`.
+void blurAlpha(QImage& alpha, int radius)
+{
+    if (radius < 1)
+        return;
+    std::vector<int> buffer;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < alpha.height(); ++y)
+            boxBlurLine(alpha.scanLine(y), alpha.width(), 1, radius, buffer);
+        const int stride = int(alpha.bytesPerLine());
+        for (int x = 0; x < alpha.width(); ++x)
+            boxBlurLine(alpha.bits() + x, alpha.height(), stride, radius, buffer);
+    }
+}
+
+} // namespace
+
+CardShadow::CardShadow(double radius, double opacity, double blur, double offsetY, QWidget* parent)
+    : QWidget(parent)
+    , m_radius(radius)
+    , m_opacity(opacity)
+    , m_blur(blur)
+    , m_offsetY(offsetY)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+int CardShadow::spread() const
+{
+    return int(std::ceil(m_blur * 1.5));
+}
+
+void CardShadow::follow(const QRect& card)
+{
+    const int s = spread();
+    setGeometry(card.adjusted(-s, -s, s, s).translated(0, int(std::lround(m_offsetY))));
+}
+
+QImage CardShadow::render(QSize size, double radius, double opacity, double blur, qreal devicePixelRatio)
+{
+    const int spread = int(std::ceil(blur * 1.5));
+    const QSize full = (size + QSize(2 * spread, 2 * spread)) * devicePixelRatio;
+    QImage alpha(full, QImage::Format_Alpha8);
+    alpha.fill(0);
+    {
+        QPainter painter(&alpha);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, int(std::lround(opacity * 255))));
+        painter.drawRoundedRect(QRectF(QPointF(spread, spread), QSizeF(size)), radius, radius);
+    }
+    // The blur radius of the look is about two standard deviations.
+    blurAlpha(alpha, int(std::lround(blur / 2 * devicePixelRatio)));
+    QImage shadow = alpha.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shadow.setDevicePixelRatio(devicePixelRatio);
+    return shadow;
+}
+
+void CardShadow::paintEvent(QPaintEvent*)
+{
+    const int s = spread();
+    const QSize card = size() - QSize(2 * s, 2 * s);
+    const qreal ratio = devicePixelRatioF();
+    if (m_image.isNull() || m_image.devicePixelRatio() != ratio || m_image.size() != size() * ratio)
+        m_image = render(card, m_radius, m_opacity, m_blur, ratio);
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_image);
+}
+
+} // namespace korvel

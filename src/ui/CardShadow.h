@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace korvel {
+
+// The soft shadow under a floating card: black at a given opacity, blurred,
+// offset downward. The blur is computed once per card size and kept, so a
+// canvas frame that repaints under it only copies pixels. The pointer passes
+// through to the canvas.
+class CardShadow : public QWidget {
+    Q_OBJECT
+public:
+    CardShadow(double radius, double opacity, double blur, double offsetY, QWidget* parent);
+
+    // Takes the place the shadow of a card at `card` covers.
+    void follow(const QRect& card);
+
+    // The blurred shadow of a rounded rectangle of `size`, with `blur`
+    // logical pixels of soft edge around it.
+    static QImage render(QSize size, double radius, double opacity, double blur, qreal devicePixelRatio);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int spread() const;
+
+    double m_radius;
+    double m_opacity;
+    double m_blur;
+    double m_offsetY;
+    QImage m_image;
+};
+
+} // namespace korvel

@@ -1,0 +1,79 @@
+#include "ui/IconButton.h"
+
+#include "ui/Icons.h"
+
+#include <QPainter>
+
+namespace korvel {
+
+IconButton::IconButton(const QString& iconName, int glyphSize, int frameSize, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_iconName(iconName)
+    , m_glyphSize(glyphSize)
+    , m_frameSize(frameSize)
+    , m_tint(Color::themeTextSecondary())
+    , m_highlightTint(Color::themeAccentDark())
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    setFixedSize(sizeHint());
+}
+
+void IconButton::setTints(const Color& normal, const Color& highlighted)
+{
+    m_tint = normal;
+    m_highlightTint = highlighted;
+    update();
+}
+
+void IconButton::setHighlighted(bool highlighted)
+{
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
+void IconButton::setBadge(bool badge)
+{
+    if (badge == m_badge)
+        return;
+    m_badge = badge;
+    update();
+}
+
+QSize IconButton::sizeHint() const
+{
+    return {m_frameSize, m_frameSize};
+}
+
+void IconButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = rect();
+    if (m_highlighted) {
+        QColor circle = Color::themeAccent().current();
+        circle.setAlphaF(0.2);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(circle);
+        painter.drawEllipse(frame);
+    }
+    const QColor tint = (m_highlighted ? m_highlightTint : m_tint).current();
+    const QRect glyph(QPoint(0, 0), QSize(m_glyphSize, m_glyphSize));
+    const QRect at = glyph.translated(rect().center() - glyph.center());
+    if (!isEnabled())
+        painter.setOpacity(0.35);
+    if (isDown())
+        painter.setOpacity(painter.opacity() * 0.6);
+    painter.drawPixmap(at, Icons::pixmap(m_iconName, tint, glyph.size(), devicePixelRatioF()));
+    if (m_badge) {
+        painter.setOpacity(1);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Color::themeDanger().current());
+        // Aligned with the glyph's top-right corner, then 3 right and 2 up.
+        painter.drawEllipse(QRectF(at.left() + m_glyphSize + 3 - 7, at.top() - 2, 7, 7));
+    }
+}
+
+} // namespace korvel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/Color.h"
+
+#include <QAbstractButton>
+
+namespace korvel {
+
+// A borderless button that shows one of the interface's icons centred in a
+// fixed frame. While highlighted it sits on an accent circle and takes the
+// highlight tint; a disabled button is dimmed and ignores presses.
+class IconButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    IconButton(const QString& iconName, int glyphSize, int frameSize, QWidget* parent = nullptr);
+
+    QString iconName() const { return m_iconName; }
+    void setTints(const Color& normal, const Color& highlighted);
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    // Draws a small danger dot over the icon's top-right corner.
+    void setBadge(bool badge);
+    bool hasBadge() const { return m_badge; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_iconName;
+    int m_glyphSize;
+    int m_frameSize;
+    Color m_tint;
+    Color m_highlightTint;
+    bool m_highlighted = false;
+    bool m_badge = false;
+};
+
+} // namespace korvel

@@ -1,0 +1,45 @@
+#include "ui/BoxRaster.h"
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+// The opacity painted at each listed pixel by boxes of a half-opaque colour.
+struct RasterCase {
+    const char* name;
+    QList<QRectF> boxes;
+    QList<std::pair<QPoint, double>> expected;
+};
+
+class BoxRasterTest : public ::testing::TestWithParam<RasterCase> {};
+
+TEST_P(BoxRasterTest, LayersCoverAsSeparateFillsWould)
+{
+    BoxRaster raster({10, 8});
+    for (const QRectF& box : GetParam().boxes)
+        raster.add(box);
+    const QImage image = raster.image(QColor(200, 100, 50, 128));
+    for (const auto& [at, alpha] : GetParam().expected) {
+        const QRgb pixel = image.pixel(at);
+        EXPECT_NEAR(qAlpha(pixel) / 255.0, alpha, 0.01) << at.x() << "," << at.y();
+        if (alpha > 0) {
+            EXPECT_NEAR(qRed(pixel) / double(qAlpha(pixel)), 200 / 255.0, 0.02);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxRasterTest,
+    ::testing::Values(
+        RasterCase{"one", {QRectF(2, 2, 3, 2)}, {{{2, 2}, 0.5}, {{4, 3}, 0.5}, {{5, 3}, 0}, {{3, 4}, 0}, {{1, 2}, 0}}},
+        RasterCase{"overlap", {QRectF(0, 0, 4, 4), QRectF(2, 2, 4, 4)}, {{{1, 1}, 0.5}, {{3, 3}, 0.75}, {{5, 5}, 0.5}}},
+        RasterCase{"threeDeep", {QRectF(1, 1, 2, 2), QRectF(1, 1, 2, 2), QRectF(1, 1, 2, 2)}, {{{1, 1}, 0.875}}},
+        RasterCase{"halfPixelEdges", {QRectF(1.5, 0, 2, 1)}, {{{1, 0}, 0.25}, {{2, 0}, 0.5}, {{3, 0}, 0.25}}},
+        RasterCase{"insideOnePixel", {QRectF(4.25, 4.25, 0.5, 0.5)}, {{{4, 4}, 0.125}, {{5, 4}, 0}}},
+        RasterCase{"cutAtTheEdges", {QRectF(-50, -50, 200, 200)}, {{{0, 0}, 0.5}, {{9, 7}, 0.5}}},
+        RasterCase{"outsideOrEmpty", {QRectF(20, 20, 5, 5), QRectF(3, 3, 0, 4), QRectF(qQNaN(), 0, 2, 2)},
+            {{{3, 3}, 0}, {{0, 0}, 0}, {{9, 7}, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace korvel

@@ -1,0 +1,148 @@
+#include "TempSettings.h"
+
+#include "document/Scene.h"
+#include "editor/AppState.h"
+#include "ui/Color.h"
+#include "ui/MinimapGeometry.h"
+#include "ui/MinimapView.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+void expectRect(const QRectF& actual, const QRectF& expected, double tolerance = 0.005)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
+    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
+    EXPECT_NEAR(actual.width(), expected.width(), tolerance);
+    EXPECT_NEAR(actual.height(), expected.height(), tolerance);
+}
+
+const KorvelElement kSquare = KorvelElement::newRectangle({0, 0}, {100, 100});
+const QRectF kSquareBox(0, 0, 100, 100);
+
+TEST(MinimapGeometryTest, WorkedExample)
+{
+    const auto extent = MinimapGeometry::elementExtent(MinimapGeometry::storedBoxes({kSquare}));
+    const auto bounds = MinimapGeometry::contentBounds(extent, 1, {0, 0});
+    ASSERT_TRUE(bounds);
+    expectRect(*bounds, {-106, -106, 1412, 1012}, 1e-9);
+    const auto scale = MinimapGeometry::scale({200, 100}, bounds);
+    ASSERT_TRUE(scale);
+    EXPECT_DOUBLE_EQ(*scale, 100.0 / 1012);
+    expectRect(MinimapGeometry::elementBox(kSquareBox, *bounds, *scale), {10.474, 10.474, 9.881, 9.881});
+    expectRect(MinimapGeometry::viewportBox(1, {0, 0}, *bounds, *scale), {10.474, 10.474, 118.577, 79.051});
+    const QPointF scroll = MinimapGeometry::scrollToCentre({100, 50}, *bounds, *scale, 1);
+    EXPECT_NEAR(scroll.x(), -306, 1e-9);
+    EXPECT_NEAR(scroll.y(), 0, 1e-9);
+}
+
+TEST(MinimapGeometryTest, ViewportAndSmallestSizes)
+{
+    EXPECT_EQ(MinimapGeometry::viewportWorldRect(2, {30, -40}), QRectF(-30, 40, 600, 400));
+    const QRectF bounds(0, 0, 100000, 100000);
+    const double scale = 0.001;
+    const QRectF box = MinimapGeometry::elementBox(QRectF(500, 600, 1, -1), bounds, scale);
+    EXPECT_DOUBLE_EQ(box.width(), 1.5);
+    EXPECT_DOUBLE_EQ(box.height(), 1.5);
+    EXPECT_DOUBLE_EQ(box.y(), 599 * scale);
+    const QRectF view = MinimapGeometry::viewportBox(5, {0, 0}, bounds, scale);
+    EXPECT_DOUBLE_EQ(view.width(), 4);
+    EXPECT_DOUBLE_EQ(view.height(), 4);
+    // Stored sizes count as stored: a negative width pulls the maximum back.
+    KorvelElement backwards = KorvelElement::newRectangle({100, 0}, {-50, 20});
+    KorvelElement deleted = KorvelElement::newRectangle({-900, -900}, {5, 5});
+    deleted.isDeleted = true;
+    const auto extent = MinimapGeometry::elementExtent(MinimapGeometry::storedBoxes({deleted, backwards}));
+    ASSERT_TRUE(extent);
+    EXPECT_EQ(extent->min, QPointF(100, 0));
+    EXPECT_EQ(extent->max, QPointF(50, 20));
+}
+
+TEST(MinimapGeometryTest, EmptyOrUnusableInputGivesNoBounds)
+{
+    EXPECT_FALSE(MinimapGeometry::contentBounds(MinimapGeometry::elementExtent({}), 1, {0, 0}));
+    EXPECT_FALSE(MinimapGeometry::elementExtent({QRectF(std::numeric_limits<double>::infinity(), 0, 1, 1)}));
+    EXPECT_FALSE(MinimapGeometry::scale({0, 100}, QRectF(0, 0, 10, 10)));
+    EXPECT_FALSE(MinimapGeometry::scale({200, 100}, std::nullopt));
+}
+
+struct MinimapWindow {
+    MinimapWindow()
+    {
+        view.resize(200, 100);
+        view.show();
+    }
+    test::TempSettings settings;
+    Scene scene;
+    AppState appState{settings.preferences()};
+    MinimapView view{scene, appState};
+};
+
+TEST(MinimapViewTest, AClickCentresTheNominalViewOnTheWorldPoint)
+{
+    MinimapWindow w;
+    w.scene.setElements({kSquare});
+    QTest::mouseClick(&w.view, Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_NEAR(w.appState.scrollX(), -306, 1e-9);
+    EXPECT_NEAR(w.appState.scrollY(), 0, 1e-9);
+}
+
+TEST(MinimapViewTest, AnEmptyOrDeletedSceneIgnoresClicks)
+{
+    MinimapWindow w;
+    w.appState.setScrollOffset({5, 6});
+    QTest::mouseClick(&w.view, Qt::LeftButton, {}, QPoint(100, 50));
+    KorvelElement deleted = kSquare;
+    deleted.isDeleted = true;
+    w.scene.setElements({deleted});
+    QTest::mouseClick(&w.view, Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_EQ(w.appState.scrollOffset(), QPointF(5, 6));
+    EXPECT_FALSE(w.view.bounds());
+}
+
+// The element boxes are kept as a picture between scene changes; a pan
+// moves and scales it, and it must still show each box where the geometry
+// puts it.
+TEST(MinimapViewTest, BoxesAreDrawnWhereTheGeometrySaysAfterPansAndEdits)
+{
+    MinimapWindow w;
+    w.scene.setElements({KorvelElement::newRectangle({0, 0}, {600, 600})});
+    const QColor background = Color::themeCanvas().current();
+    const auto stored = [&] { return MinimapGeometry::storedBoxes(w.scene.elements()).first(); };
+    const auto expectBoxWhereTheGeometrySays = [&](const char* when) {
+        const QImage image = w.view.grab().toImage();
+        const auto tinted = [&](QPointF at) {
+            const QColor pixel = image.pixelColor((at * image.devicePixelRatio()).toPoint());
+            return pixel.blue() < background.blue() - 40;
+        };
+        const QRectF box = MinimapGeometry::elementBox(stored(), *w.view.bounds(), *w.view.scale());
+        const QPointF c = box.center();
+        EXPECT_TRUE(tinted(c)) << when;
+        EXPECT_TRUE(tinted({c.x(), box.top() + 3})) << when;
+        EXPECT_FALSE(tinted({c.x(), box.top() - 3})) << when;
+        EXPECT_TRUE(tinted({box.right() - 3, c.y()})) << when;
+        EXPECT_FALSE(tinted({box.right() + 3, c.y()})) << when;
+    };
+    expectBoxWhereTheGeometrySays("first paint");
+
+    // A small pan: the box moves by a few points and the scale a little.
+    const QPointF before = MinimapGeometry::elementBox(stored(), *w.view.bounds(), *w.view.scale()).topLeft();
+    w.appState.setScrollOffset({0, 100});
+    const QPointF after = MinimapGeometry::elementBox(stored(), *w.view.bounds(), *w.view.scale()).topLeft();
+    ASSERT_GT(after.y() - before.y(), 4);
+    expectBoxWhereTheGeometrySays("after a pan");
+
+    w.appState.setScrollOffset({-6000, 0});
+    expectBoxWhereTheGeometrySays("after a long pan");
+
+    KorvelElement moved = w.scene.elements().first();
+    moved.y = 2000;
+    w.scene.setElements({moved});
+    expectBoxWhereTheGeometrySays("after an edit");
+}
+
+} // namespace
+} // namespace korvel
