@@ -9,6 +9,7 @@ class CanvasView;
 class FileDialogs;
 class History;
 class Preferences;
+class PropertiesPanel;
 class Scene;
 
 // The root of one window. It owns the window's model objects for the life of
@@ -25,6 +26,7 @@ public:
     // The window's open and save panels.
     FileDialogs& fileDialogs() const { return *m_fileDialogs; }
     CanvasView& canvas() const { return *m_canvas; }
+    PropertiesPanel& propertiesPanel() const { return *m_propertiesPanel; }
 
 private:
     AppState* m_appState;
@@ -32,6 +34,7 @@ private:
     History* m_history;
     FileDialogs* m_fileDialogs;
     CanvasView* m_canvas;
+    PropertiesPanel* m_propertiesPanel;
 };
 
 } // namespace korvel
