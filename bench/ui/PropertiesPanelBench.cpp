@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 
 using namespace korvel;
@@ -89,6 +90,14 @@ QSet<QString> scattered(const QList<KorvelElement>& elements)
     return ids;
 }
 
+// CPU time of this thread, which a loaded machine inflates less than wall time.
+qint64 threadNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // One press of a panel control that restyles the selection, taking turns
 // between two values so that each press changes every selected element:
 // the restyle, the undo capture and the canvas's next frame.
@@ -101,18 +110,31 @@ void restyle(benchmark::State& state, const QSet<QString>& selection, const QStr
     QElapsedTimer clock;
     qint64 pressNs = 0;
     qint64 frameNs = 0;
+    qint64 pressCpuNs = 0;
+    qint64 drawnPixels = 0;
+    qint64 drawnRects = 0;
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
         clock.start();
+        const qint64 cpu = threadNs();
         w.press(flip ? first : second);
+        pressCpuNs += threadNs() - cpu;
         pressNs += clock.nsecsElapsed();
         clock.start();
         w.frame();
         frameNs += clock.nsecsElapsed();
+        const QRegion& drawn = w.view.elementLayer().lastDrawnRegion();
+        drawnRects += drawn.rectCount();
+        for (const QRect& r : drawn)
+            drawnPixels += qint64(r.width()) * r.height();
     }
     const double presses = double(std::max<qint64>(1, state.iterations()));
     state.counters["press_ms"] = pressNs / presses / 1e6;
+    state.counters["press_cpu_ms"] = pressCpuNs / presses / 1e6;
+    // What the frame drew afresh: its share of the picture and in how many rectangles.
+    state.counters["drawn_share"] = drawnPixels / presses / (kScreen.width() * kScreen.height());
+    state.counters["drawn_rects"] = drawnRects / presses;
     state.counters["frame_ms"] = frameNs / presses / 1e6;
 }
 

@@ -21,12 +21,8 @@ constexpr double kThinnestBar = 1.5;
 } // namespace
 
 PillButton::PillButton(QWidget* parent)
-    : QAbstractButton(parent)
+    : MarkableButton(QSize(kWidth, kHeight), parent)
 {
-    setFixedSize(kWidth, kHeight);
-    setCursor(Qt::PointingHandCursor);
-    // Reachable with Tab; a click leaves the keyboard with the canvas.
-    setFocusPolicy(Qt::TabFocus);
 }
 
 PillButton* PillButton::withBar(double strokeWidth, QWidget* parent)
@@ -45,28 +41,15 @@ PillButton* PillButton::withIcon(const QString& icon, int iconSize, QWidget* par
     return pill;
 }
 
-void PillButton::setMarked(bool marked)
-{
-    if (marked == m_marked)
-        return;
-    m_marked = marked;
-    update();
-}
-
-QSize PillButton::sizeHint() const
-{
-    return {kWidth, kHeight};
-}
-
 void PillButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath pill;
     pill.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    painter.fillPath(pill, (m_marked ? Color::themeAccent() : Color::themeBorderLight()).current());
+    painter.fillPath(pill, (isMarked() ? Color::themeAccent() : Color::themeBorderLight()).current());
 
-    const QColor label = (m_marked ? Color::themeButtonPrimary() : Color::themeTextPrimary()).current();
+    const QColor label = (isMarked() ? Color::themeButtonPrimary() : Color::themeTextPrimary()).current();
     const QPointF centre = QRectF(rect()).center();
     if (m_icon.isEmpty()) {
         QPainterPath bar;

@@ -1,24 +1,20 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/MarkableButton.h"
+
 #include <QString>
 
 namespace korvel {
 
 // A 36 × 28 option pill: filled with the accent colour while marked, with a
 // label that is either a short bar (a stroke width) or an icon.
-class PillButton : public QAbstractButton {
+class PillButton : public MarkableButton {
     Q_OBJECT
 public:
     // The bar is 18 wide and as tall as `strokeWidth`, at least 1.5.
     static PillButton* withBar(double strokeWidth, QWidget* parent = nullptr);
     // `iconSize` is the side of the icon's box.
     static PillButton* withIcon(const QString& icon, int iconSize, QWidget* parent = nullptr);
-
-    bool isMarked() const { return m_marked; }
-    void setMarked(bool marked);
-
-    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,7 +25,6 @@ private:
     double m_barHeight = 0;
     QString m_icon;
     int m_iconSize = 0;
-    bool m_marked = false;
 };
 
 } // namespace korvel

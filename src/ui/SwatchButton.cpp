@@ -32,28 +32,11 @@ QRectF centred(double side)
 } // namespace
 
 SwatchButton::SwatchButton(Shape shape, ThemePalette::Entry entry, QWidget* parent)
-    : QAbstractButton(parent)
+    : MarkableButton(QSize(kSide, kSide), parent)
     , m_shape(shape)
     , m_entry(std::move(entry))
 {
-    setFixedSize(kSide, kSide);
-    setCursor(Qt::PointingHandCursor);
-    // Reachable with Tab; a click leaves the keyboard with the canvas.
-    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(m_entry.text);
-}
-
-void SwatchButton::setMarked(bool marked)
-{
-    if (marked == m_marked)
-        return;
-    m_marked = marked;
-    update();
-}
-
-QSize SwatchButton::sizeHint() const
-{
-    return {kSide, kSide};
 }
 
 void SwatchButton::paintEvent(QPaintEvent*)
@@ -85,7 +68,7 @@ void SwatchButton::paintCircle(QPainter& painter) const
             painter.drawEllipse(circle);
         }
     }
-    if (m_marked) {
+    if (isMarked()) {
         painter.setPen(pen(Color::themeAccent().current(), kCircleRingWidth));
         painter.drawEllipse(centred(kCircleRing));
     }
@@ -98,7 +81,7 @@ void SwatchButton::paintSquare(QPainter& painter) const
     shape.addRoundedRect(square, kSquareRadius, kSquareRadius);
     painter.fillPath(shape, m_entry.color.current());
     painter.strokePath(shape, pen(Color::themeBorder().current(0.5), 1));
-    if (m_marked) {
+    if (isMarked()) {
         QPainterPath ring;
         ring.addRoundedRect(square.adjusted(-1, -1, 1, 1), kSquareRadius, kSquareRadius);
         painter.strokePath(ring, pen(Color::themeAccent().current(), kSquareRingWidth));

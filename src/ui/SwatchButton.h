@@ -1,14 +1,13 @@
 #pragma once
 
+#include "ui/MarkableButton.h"
 #include "ui/ThemePalette.h"
-
-#include <QAbstractButton>
 
 namespace korvel {
 
 // One colour of a palette as a pressable swatch, ringed in the accent colour
 // while it is the editor's current choice.
-class SwatchButton : public QAbstractButton {
+class SwatchButton : public MarkableButton {
     Q_OBJECT
 public:
     enum class Shape {
@@ -24,10 +23,6 @@ public:
 
     // The colour text the swatch stands for, as written into the drawing.
     const QString& colorText() const { return m_entry.text; }
-    bool isMarked() const { return m_marked; }
-    void setMarked(bool marked);
-
-    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,7 +33,6 @@ private:
 
     Shape m_shape;
     ThemePalette::Entry m_entry;
-    bool m_marked = false;
 };
 
 } // namespace korvel
