@@ -82,6 +82,13 @@ QColor Color::current() const
     return resolved(Theme::shared().appearance());
 }
 
+QColor Color::current(qreal opacity) const
+{
+    QColor colour = current();
+    colour.setAlphaF(colour.alphaF() * opacity);
+    return colour;
+}
+
 // Each colour is made once, on first use; function-local statics make that
 // safe against concurrent first use.
 

@@ -29,6 +29,8 @@ public:
     QColor resolved(Appearance appearance) const;
     // Resolved under the application's appearance (Theme::shared()).
     QColor current() const;
+    // The same, drawn at `opacity` (0 to 1) of its own.
+    QColor current(qreal opacity) const;
 
     bool operator==(const Color&) const = default;
 

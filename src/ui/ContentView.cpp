@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "ui/CanvasScreen.h"
 #include "ui/LibraryGrid.h"
+#include "ui/PropertiesPanel.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/RelativeDate.h"
 #include "ui/Sidebar.h"
@@ -65,6 +66,8 @@ ContentView::ContentView(const Preferences& preferences, DocumentStore& document
     m_propertiesSlot->setFixedWidth(propertiesSlotWidth);
     auto* slotLayout = new QVBoxLayout(m_propertiesSlot);
     slotLayout->setContentsMargins(8, 8, 8, 8);
+    m_propertiesPanel = new PropertiesPanel(*m_appState, *m_scene, *m_history);
+    slotLayout->addWidget(m_propertiesPanel);
     columns->addWidget(m_propertiesSlot);
     setCentralWidget(root);
 

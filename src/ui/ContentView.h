@@ -19,6 +19,7 @@ class FileDialogs;
 class History;
 class LibraryGrid;
 class Preferences;
+class PropertiesPanel;
 class Scene;
 class Sidebar;
 
@@ -60,6 +61,7 @@ public:
     // Holds the properties panel: 266 wide, shown on the canvas while
     // AppState asks for the panel.
     QWidget& propertiesSlot() const { return *m_propertiesSlot; }
+    PropertiesPanel& propertiesPanel() const { return *m_propertiesPanel; }
 
     // The library entry of the drawing in the window, if it has one.
     const std::optional<QString>& currentDocId() const { return m_currentDocId; }
@@ -130,6 +132,7 @@ private:
     QStackedWidget* m_mainArea = nullptr;
     LibraryGrid* m_libraryGrid = nullptr;
     QWidget* m_propertiesSlot = nullptr;
+    PropertiesPanel* m_propertiesPanel = nullptr;
 };
 
 } // namespace korvel

@@ -1,0 +1,183 @@
+#include "support/DrawingGenerator.h"
+
+#include "canvas/CanvasView.h"
+#include "document/Scene.h"
+#include "editor/AppState.h"
+#include "editor/History.h"
+#include "platform/Clock.h"
+#include "ui/PropertiesPanel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <memory>
+
+using namespace korvel;
+
+namespace {
+
+const QSize kScreen(1920, 1080);
+constexpr int kDrawing = 10000;
+constexpr int kSelected = 1000;
+
+// A clock a second further on at every reading, so that no two presses merge
+// into one undo step.
+class SteppingClock final : public Clock {
+public:
+    double now() const override { return m_now += 1; }
+
+private:
+    mutable double m_now = 1'700'000'000;
+};
+
+// A window's canvas at full-HD size showing the whole generated drawing,
+// with the properties panel beside it.
+struct Window {
+    Window()
+    {
+        drawing = bench::generateDrawing(kDrawing);
+        appState.images().replaceAll(drawing.files);
+        scene.setElements(drawing.elements);
+        history.capture(scene, appState);
+        view.resize(kScreen);
+        view.fitToView();
+        frame();
+    }
+    void frame() { view.render(&target); }
+    void press(const QString& control)
+    {
+        if (auto* button = panel.findChild<QAbstractButton*>(control))
+            button->click();
+    }
+
+    bench::GeneratedDrawing drawing;
+    SteppingClock clock;
+    Scene scene;
+    AppState appState;
+    History history{clock};
+    CanvasView view{scene, appState, history};
+    PropertiesPanel panel{appState, scene, history};
+    QImage target{kScreen, QImage::Format_ARGB32_Premultiplied};
+};
+
+Window& window()
+{
+    static const auto made = std::make_unique<Window>();
+    return *made;
+}
+
+// The 1,000 leftmost elements, as a rubber band over a strip of the drawing
+// takes them.
+QSet<QString> leftmost(const QList<KorvelElement>& elements)
+{
+    QList<KorvelElement> byX = elements;
+    std::sort(byX.begin(), byX.end(), [](const KorvelElement& a, const KorvelElement& b) { return a.x < b.x; });
+    QSet<QString> ids;
+    for (qsizetype i = 0; i < kSelected; ++i)
+        ids.insert(byX[i].id);
+    return ids;
+}
+
+// Every tenth element, spread over the whole drawing.
+QSet<QString> scattered(const QList<KorvelElement>& elements)
+{
+    QSet<QString> ids;
+    for (qsizetype i = 0; i < elements.size() && ids.size() < kSelected; i += elements.size() / kSelected)
+        ids.insert(elements[i].id);
+    return ids;
+}
+
+// CPU time of this thread, which a loaded machine inflates less than wall time.
+qint64 threadNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// One press of a panel control that restyles the selection, taking turns
+// between two values so that each press changes every selected element:
+// the restyle, the undo capture and the canvas's next frame.
+void restyle(benchmark::State& state, const QSet<QString>& selection, const QString& first, const QString& second)
+{
+    Window& w = window();
+    w.appState.setSelectedElementIds(selection);
+    w.press(second);
+    w.frame();
+    QElapsedTimer clock;
+    qint64 pressNs = 0;
+    qint64 frameNs = 0;
+    qint64 pressCpuNs = 0;
+    qint64 drawnPixels = 0;
+    qint64 drawnRects = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        clock.start();
+        const qint64 cpu = threadNs();
+        w.press(flip ? first : second);
+        pressCpuNs += threadNs() - cpu;
+        pressNs += clock.nsecsElapsed();
+        clock.start();
+        w.frame();
+        frameNs += clock.nsecsElapsed();
+        const QRegion& drawn = w.view.elementLayer().lastDrawnRegion();
+        drawnRects += drawn.rectCount();
+        for (const QRect& r : drawn)
+            drawnPixels += qint64(r.width()) * r.height();
+    }
+    const double presses = double(std::max<qint64>(1, state.iterations()));
+    state.counters["press_ms"] = pressNs / presses / 1e6;
+    state.counters["press_cpu_ms"] = pressCpuNs / presses / 1e6;
+    // What the frame drew afresh: its share of the picture and in how many rectangles.
+    state.counters["drawn_share"] = drawnPixels / presses / (kScreen.width() * kScreen.height());
+    state.counters["drawn_rects"] = drawnRects / presses;
+    state.counters["frame_ms"] = frameNs / presses / 1e6;
+}
+
+void BM_RestyleStrokeColour(benchmark::State& state)
+{
+    restyle(state, leftmost(window().drawing.elements), QStringLiteral("stroke:#D9534F"), QStringLiteral("stroke:#44B97C"));
+}
+BENCHMARK(BM_RestyleStrokeColour)->Unit(benchmark::kMillisecond);
+
+void BM_RestyleStrokeWidth(benchmark::State& state)
+{
+    restyle(state, leftmost(window().drawing.elements), QStringLiteral("width:thin"), QStringLiteral("width:thick"));
+}
+BENCHMARK(BM_RestyleStrokeWidth)->Unit(benchmark::kMillisecond);
+
+void BM_RestyleScatteredStrokeColour(benchmark::State& state)
+{
+    restyle(state, scattered(window().drawing.elements), QStringLiteral("stroke:#D9534F"), QStringLiteral("stroke:#44B97C"));
+}
+BENCHMARK(BM_RestyleScatteredStrokeColour)->Unit(benchmark::kMillisecond);
+
+// Moving the 1,000 to the front and back again: one reorder of the scene and
+// the canvas's next frame.
+void BM_LayerMoveToFront(benchmark::State& state)
+{
+    Window& w = window();
+    w.appState.setSelectedElementIds(leftmost(w.drawing.elements));
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        w.press(flip ? QStringLiteral("layer:toFront") : QStringLiteral("layer:toBack"));
+        w.frame();
+    }
+}
+BENCHMARK(BM_LayerMoveToFront)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
