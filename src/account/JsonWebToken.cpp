@@ -26,12 +26,19 @@ std::optional<QJsonObject> payload(const QString& token)
     return document.object();
 }
 
-std::optional<double> expiry(const QString& token)
+namespace {
+
+QJsonValue claim(const QString& token, QLatin1String name)
 {
     const std::optional<QJsonObject> claims = payload(token);
-    if (!claims)
-        return std::nullopt;
-    const QJsonValue exp = claims->value(QLatin1String("exp"));
+    return claims ? claims->value(name) : QJsonValue(QJsonValue::Undefined);
+}
+
+} // namespace
+
+std::optional<double> expiry(const QString& token)
+{
+    const QJsonValue exp = claim(token, QLatin1String("exp"));
     if (!exp.isDouble())
         return std::nullopt;
     return TokenExpiry::usable(exp.toDouble());
@@ -39,10 +46,7 @@ std::optional<double> expiry(const QString& token)
 
 std::optional<QString> emailClaim(const QString& token)
 {
-    const std::optional<QJsonObject> claims = payload(token);
-    if (!claims)
-        return std::nullopt;
-    const QJsonValue email = claims->value(QLatin1String("email"));
+    const QJsonValue email = claim(token, QLatin1String("email"));
     if (!email.isString())
         return std::nullopt;
     return email.toString();

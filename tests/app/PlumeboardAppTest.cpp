@@ -1,5 +1,6 @@
 #include "FakeUpdater.h"
 #include "TempSettings.h"
+#include "account/AuthManager.h"
 #include "account/MemorySecretStore.h"
 #include "app/PlumeboardApp.h"
 #include "document/Scene.h"
@@ -127,6 +128,34 @@ TEST_F(PlumeboardAppTest, MenuShortcutsWinOverTheCanvasButNotOverTheTextEditor)
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor->toPlainText(), "ab");
     EXPECT_FALSE(window->scene().elements()[1].isDeleted);
+}
+
+// Every window stands on the application's one account ground: a stored
+// sign-in comes back in each window as it is shown, and a sign-out in one
+// window reaches them all.
+TEST(PlumeboardAppAccount, WindowsShareTheStoredSignInAndItsSignOut)
+{
+    test::TempSettings settings;
+    auto secrets = std::make_unique<MemorySecretStore>();
+    secrets->set(QStringLiteral("id"), QStringLiteral("cognito_id_token"));
+    secrets->set(QStringLiteral("refresh"), QStringLiteral("cognito_refresh_token"));
+    secrets->set(QStringLiteral("4102444800.0"), QStringLiteral("cognito_token_expiry")); // 2100
+    secrets->set(QStringLiteral("ann@example.com"), QStringLiteral("cognito_email"));
+    MemorySecretStore& stored = *secrets;
+    PlumeboardApp app(std::make_unique<test::FakeUpdater>(false), settings.preferences(), std::move(secrets));
+
+    ContentView* first = app.openWindow();
+    ContentView* second = app.openWindow();
+    for (ContentView* window : {first, second}) {
+        EXPECT_TRUE(window->appState().auth().isSignedIn());
+        EXPECT_EQ(window->appState().auth().email(), QStringLiteral("ann@example.com"));
+    }
+    EXPECT_EQ(&first->appState().auth().session().network(), &app.account().network());
+
+    first->appState().auth().signOut();
+    EXPECT_FALSE(second->appState().auth().isSignedIn());
+    EXPECT_FALSE(second->appState().auth().idToken().has_value());
+    EXPECT_EQ(stored.size(), 0);
 }
 
 } // namespace
