@@ -125,7 +125,7 @@ private:
     struct Bound {
         QPointer<QObject> context;
         std::function<void(Args...)> done;
-        void operator()(Args... args) const
+        void operator()(const Args&... args) const
         {
             if (context && done)
                 done(args...);

@@ -3,6 +3,7 @@
 #include "account/MemorySecretStore.h"
 
 #include <QCoreApplication>
+#include <qt6keychain/keychain.h>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <functional>
@@ -113,6 +114,24 @@ TEST(KeychainSecretStore, WritesBeforeTheFirstReadEndsAreKept)
     KeychainSecretStore after(testService(), keys);
     ASSERT_TRUE(test::waitUntil([&] { return after.isLoaded(); }));
     EXPECT_FALSE(after.get(keys[0]).has_value());
+}
+
+TEST(KeychainSecretStore, AnItemThatIsNotUtf8ReadsAsNone)
+{
+    auto* job = new QKeychain::WritePasswordJob(testService());
+    job->setKey(keys[0]);
+    job->setBinaryData(QByteArray("\xff\xfe\x80", 3));
+    bool written = false;
+    QObject::connect(job, &QKeychain::Job::finished, [&] { written = true; });
+    job->start();
+    ASSERT_TRUE(test::waitUntil([&] { return written; }));
+
+    KeychainSecretStore store(testService(), keys);
+    ASSERT_TRUE(test::waitUntil([&] { return store.isLoaded(); }));
+    EXPECT_FALSE(store.get(keys[0]).has_value());
+    store.remove(keys[0]);
+    KeychainSecretStore after(testService(), keys);
+    ASSERT_TRUE(test::waitUntil([&] { return after.isLoaded(); }));
 }
 
 } // namespace
