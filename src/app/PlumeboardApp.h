@@ -1,8 +1,10 @@
 #pragma once
 
+#include "account/AccountSession.h"
 #include "platform/Preferences.h"
 
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -14,18 +16,21 @@ class ContentView;
 class DocumentStore;
 class EditMenuCommands;
 class FileMenuCommands;
+class SecretStore;
 class Updater;
 
-// The application: the one updater and the one library, for the whole run,
-// and the windows, each with its own drawing and editor state. Every window
-// shows the same library, live. Commands act on the active window's objects.
+// The application: the one updater, library, network access manager and
+// secret store, for the whole run, and the windows, each with its own drawing
+// and editor state. Every window shows the same library, live. Commands act
+// on the active window's objects.
 class PlumeboardApp : public QObject {
     Q_OBJECT
 public:
     // The library lives in `libraryDir` (DocumentStore::standardBaseDir() for
-    // the user's own).
+    // the user's own); `secrets` holds the account's token set (the system
+    // keychain in the application).
     PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences& preferences, const QString& libraryDir,
-                  QObject* parent = nullptr);
+                  std::unique_ptr<SecretStore> secrets, QObject* parent = nullptr);
     ~PlumeboardApp() override;
 
     Updater& updater() const { return *m_updater; }
@@ -33,6 +38,8 @@ public:
     CheckForUpdatesView& checkForUpdatesItem() const { return *m_checkForUpdates; }
     FileMenuCommands& fileCommands() const { return *m_fileCommands; }
     EditMenuCommands& editCommands() const { return *m_editCommands; }
+    // Shared by every window's account and backend clients.
+    AccountSession& account() { return m_account; }
 
     // Opens a new window at 1280 x 800, centred on the screen.
     ContentView* openWindow();
@@ -50,6 +57,9 @@ private:
     std::unique_ptr<Updater> m_updater;
     Preferences m_preferences;
     DocumentStore* m_documents;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<SecretStore> m_secrets;
+    AccountSession m_account;
     CheckForUpdatesView* m_checkForUpdates;
     FileMenuCommands* m_fileCommands;
     EditMenuCommands* m_editCommands;

@@ -1,3 +1,5 @@
+#include "account/KeychainSecretStore.h"
+#include "account/TokenKeys.h"
 #include "app/PlumeboardApp.h"
 #include "editor/DocumentStore.h"
 #include "platform/Updater.h"
@@ -22,7 +24,10 @@ int main(int argc, char* argv[])
     // The theme reads the platform's appearance before installing its own palette.
     Theme::shared().applyToApplication();
 
-    PlumeboardApp korvel(Updater::createStandard(), Preferences::standard(), DocumentStore::standardBaseDir());
+    // The keychain is read once, now; the windows' accounts wait for it.
+    PlumeboardApp korvel(Updater::createStandard(), Preferences::standard(), DocumentStore::standardBaseDir(),
+                         std::make_unique<KeychainSecretStore>(KeychainSecretStore::applicationService(),
+                                                               TokenKeys::all()));
     QObject::connect(&router, &UrlRouter::raiseRequested, &korvel, &PlumeboardApp::raiseWindow);
     QObject::connect(&router, &UrlRouter::linkReceived, &korvel, &PlumeboardApp::raiseWindow);
     korvel.openWindow();

@@ -1,5 +1,6 @@
 #include "ui/ContentView.h"
 
+#include "account/AuthManager.h"
 #include "canvas/CanvasView.h"
 #include "document/ImageStore.h"
 #include "document/Scene.h"
@@ -30,18 +31,35 @@ const QString kCanvas = QStringLiteral("Canvas");
 
 } // namespace
 
+ContentView::ContentView(const Preferences& preferences, DocumentStore& documents, AccountSession& account,
+                         QWidget* parent)
+    : ContentView(new AppState(preferences, account), documents, Clock::system(), parent)
+{
+}
+
 ContentView::ContentView(const Preferences& preferences, DocumentStore& documents, const Clock& clock,
                          QWidget* parent)
+    : ContentView(new AppState(preferences), documents, clock, parent)
+{
+}
+
+ContentView::ContentView(const Preferences& preferences, DocumentStore& documents, QWidget* parent)
+    : ContentView(preferences, documents, Clock::system(), parent)
+{
+}
+
+ContentView::ContentView(AppState* appState, DocumentStore& documents, const Clock& clock, QWidget* parent)
     : QMainWindow(parent)
     , m_clock(clock)
     // Created in this order: the editor state, the drawing and its history,
     // then the window's place in the library.
-    , m_appState(new AppState(preferences, this))
+    , m_appState(appState)
     , m_scene(new Scene(this))
     , m_history(new History(clock, this))
     , m_documents(documents)
     , m_fileDialogs(new QtFileDialogs(this))
 {
+    m_appState->setParent(this);
     setWindowTitle(QStringLiteral("Korvel"));
 
     auto* root = new QWidget;
@@ -96,11 +114,6 @@ ContentView::ContentView(const Preferences& preferences, DocumentStore& document
 CanvasView& ContentView::canvas() const
 {
     return *m_canvasScreen->canvas();
-}
-
-ContentView::ContentView(const Preferences& preferences, DocumentStore& documents, QWidget* parent)
-    : ContentView(preferences, documents, Clock::system(), parent)
-{
 }
 
 ContentView::~ContentView() = default;
@@ -233,8 +246,12 @@ void ContentView::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    // Posted, so that the window is on screen before any task begins.
-    QTimer::singleShot(0, this, &ContentView::firstShown);
+    // Posted, so that the window is on screen before any task begins; the
+    // window waits for none of them.
+    QTimer::singleShot(0, this, [this] {
+        m_appState->auth().restore();
+        emit firstShown();
+    });
 }
 
 void ContentView::closeEvent(QCloseEvent* event)

@@ -10,6 +10,7 @@ class QStackedWidget;
 
 namespace korvel {
 
+class AccountSession;
 class AppState;
 class CanvasScreen;
 class CanvasView;
@@ -39,8 +40,13 @@ class ContentView : public QMainWindow {
 public:
     static constexpr int propertiesSlotWidth = 266;
 
-    // `documents` is the application's library, shared by every window;
-    // `clock` dates history steps and the library cards.
+    // `documents` is the application's library and `account` its shared
+    // account ground (network, secrets, sign-out), both serving every window.
+    ContentView(const Preferences& preferences, DocumentStore& documents, AccountSession& account,
+                QWidget* parent = nullptr);
+    // A window without the application (tests of the window): its account
+    // gets a detached ground of its own; `clock` dates history steps and the
+    // library cards.
     ContentView(const Preferences& preferences, DocumentStore& documents, const Clock& clock,
                 QWidget* parent = nullptr);
     ContentView(const Preferences& preferences, DocumentStore& documents, QWidget* parent = nullptr);
@@ -110,6 +116,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    ContentView(AppState* appState, DocumentStore& documents, const Clock& clock, QWidget* parent);
     void setCurrentDocId(const std::optional<QString>& id);
     void refreshUndoFlags();
     void updatePropertiesSlot();

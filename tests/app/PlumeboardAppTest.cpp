@@ -1,6 +1,9 @@
 #include "FakeUpdater.h"
 #include "TempFolder.h"
 #include "TempSettings.h"
+#include "WaitUntil.h"
+#include "account/AuthManager.h"
+#include "account/MemorySecretStore.h"
 #include "app/PlumeboardApp.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
@@ -46,7 +49,8 @@ protected:
     test::TempSettings settings;
     test::TempFolder library;
     test::FakeUpdater* updater = new test::FakeUpdater(false);
-    PlumeboardApp app{std::unique_ptr<Updater>(updater), settings.preferences(), library.path()};
+    PlumeboardApp app{std::unique_ptr<Updater>(updater), settings.preferences(), library.path(),
+                      std::make_unique<MemorySecretStore>()};
 };
 
 TEST_F(PlumeboardAppTest, CommandsReachOnlyTheActiveWindow)
@@ -181,6 +185,37 @@ TEST_F(PlumeboardAppTest, QuittingKeepsEveryWindowsDrawing)
     EXPECT_EQ(app.documents().documents().size(), 2);
     for (ContentView* window : app.windows())
         EXPECT_FALSE(window->isVisible());
+}
+
+// Every window stands on the application's one account ground: a stored
+// sign-in comes back in each window as it is shown, and a sign-out in one
+// window reaches them all.
+TEST(PlumeboardAppAccount, WindowsShareTheStoredSignInAndItsSignOut)
+{
+    test::TempSettings settings;
+    auto secrets = std::make_unique<MemorySecretStore>();
+    secrets->set(QStringLiteral("id"), QStringLiteral("cognito_id_token"));
+    secrets->set(QStringLiteral("refresh"), QStringLiteral("cognito_refresh_token"));
+    secrets->set(QStringLiteral("4102444800.0"), QStringLiteral("cognito_token_expiry")); // 2100
+    secrets->set(QStringLiteral("ann@example.com"), QStringLiteral("cognito_email"));
+    MemorySecretStore& stored = *secrets;
+    test::TempFolder library;
+    PlumeboardApp app(std::make_unique<test::FakeUpdater>(false), settings.preferences(), library.path(),
+                      std::move(secrets));
+
+    ContentView* first = app.openWindow();
+    ContentView* second = app.openWindow();
+    for (ContentView* window : {first, second}) {
+        // The stored sign-in comes back once the shown window's tasks run.
+        EXPECT_TRUE(test::waitUntil([window] { return window->appState().auth().isSignedIn(); }));
+        EXPECT_EQ(window->appState().auth().email(), QStringLiteral("ann@example.com"));
+    }
+    EXPECT_EQ(&first->appState().auth().session().network(), &app.account().network());
+
+    first->appState().auth().signOut();
+    EXPECT_FALSE(second->appState().auth().isSignedIn());
+    EXPECT_FALSE(second->appState().auth().idToken().has_value());
+    EXPECT_EQ(stored.size(), 0);
 }
 
 } // namespace
