@@ -1,5 +1,9 @@
 #include "app/PlumeboardApp.h"
 
+#include "account/AuthManager.h"
+#include "account/SecretStore.h"
+#include "editor/AppState.h"
+#include "platform/Clock.h"
 #include "platform/Updater.h"
 #include "ui/CheckForUpdatesView.h"
 #include "ui/ContentView.h"
@@ -12,10 +16,13 @@
 
 namespace korvel {
 
-PlumeboardApp::PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences& preferences, QObject* parent)
+PlumeboardApp::PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences& preferences,
+                             std::unique_ptr<SecretStore> secrets, QObject* parent)
     : QObject(parent)
     , m_updater(std::move(updater))
     , m_preferences(preferences)
+    , m_secrets(std::move(secrets))
+    , m_account(m_network, *m_secrets, Clock::system())
     , m_checkForUpdates(new CheckForUpdatesView(*m_updater, this))
     , m_fileCommands(new FileMenuCommands(this))
     , m_editCommands(new EditMenuCommands(this))
@@ -30,7 +37,7 @@ PlumeboardApp::~PlumeboardApp()
 
 ContentView* PlumeboardApp::openWindow()
 {
-    auto* window = new ContentView(m_preferences);
+    auto* window = new ContentView(m_preferences, m_account);
     window->setAttribute(Qt::WA_DeleteOnClose);
     installMenus(*window);
     window->resize(1280, 800);
@@ -53,10 +60,28 @@ QList<ContentView*> PlumeboardApp::windows() const
 void PlumeboardApp::raiseWindow()
 {
     const QList<ContentView*> open = windows();
-    ContentView* window = open.isEmpty() ? openWindow() : open.last();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    bringToFront(open.isEmpty() ? *openWindow() : *open.last());
+}
+
+void PlumeboardApp::openLink(const QUrl& link)
+{
+    if (link.host() != QLatin1String("auth")) {
+        raiseWindow();
+        return;
+    }
+    for (ContentView* window : windows()) {
+        if (window->appState().auth().handleBrowserCallback(link)) {
+            bringToFront(*window);
+            return;
+        }
+    }
+}
+
+void PlumeboardApp::bringToFront(ContentView& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void PlumeboardApp::installMenus(ContentView& window)
