@@ -19,6 +19,20 @@ IconButton::IconButton(const QString& iconName, int glyphSize, int frameSize, QW
     setFixedSize(sizeHint());
 }
 
+void IconButton::setIconName(const QString& name)
+{
+    if (name == m_iconName)
+        return;
+    m_iconName = name;
+    update();
+}
+
+void IconButton::setBackdrop(const Color& fill)
+{
+    m_backdrop = fill;
+    update();
+}
+
 void IconButton::setTints(const Color& normal, const Color& highlighted)
 {
     m_tint = normal;
@@ -52,6 +66,11 @@ void IconButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = rect();
+    if (m_backdrop) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_backdrop->current());
+        painter.drawEllipse(frame);
+    }
     if (m_highlighted) {
         QColor circle = Color::themeAccent().current();
         circle.setAlphaF(0.2);

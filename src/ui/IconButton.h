@@ -3,6 +3,7 @@
 #include "ui/Color.h"
 
 #include <QAbstractButton>
+#include <optional>
 
 namespace korvel {
 
@@ -15,6 +16,10 @@ public:
     IconButton(const QString& iconName, int glyphSize, int frameSize, QWidget* parent = nullptr);
 
     QString iconName() const { return m_iconName; }
+    void setIconName(const QString& name);
+    // Fills the whole frame with a circle behind the icon (a card's close
+    // button).
+    void setBackdrop(const Color& fill);
     void setTints(const Color& normal, const Color& highlighted);
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
@@ -33,6 +38,7 @@ private:
     int m_frameSize;
     Color m_tint;
     Color m_highlightTint;
+    std::optional<Color> m_backdrop;
     bool m_highlighted = false;
     bool m_badge = false;
 };
