@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/BinaryFileData.h"
+#include "editor/FileFailure.h"
+#include "editor/FileResult.h"
 #include "document/ElementEnums.h"
 #include "document/KorvelElement.h"
 #include "editor/ToolType.h"
@@ -19,6 +21,7 @@ namespace korvel {
 class AISettings;
 class AuthManager;
 class FileDialogs;
+struct FileDialogRequest;
 class History;
 class ImageStore;
 class Scene;
@@ -195,8 +198,10 @@ public:
     void recordUndoStep(Scene& scene, History& history);
 
     // File operations of the title bar; the panels come from `dialogs`.
-    // Failures are silent. Every write goes through a temporary file, so a
-    // failed save leaves the file on disk as it was.
+    // Every write goes through a temporary file, so a failed save leaves the
+    // file on disk as it was. A write, open or export that the user asked
+    // for and that could not be done emits fileOperationFailed(); a
+    // cancelled panel says nothing.
     //
     // Writes the drawing to the current file, or asks for one as
     // saveFileAs() does when there is none. Embedded images that no element
@@ -211,7 +216,8 @@ public:
     // that is not a readable document changes nothing.
     void openFile(Scene& scene, FileDialogs& dialogs);
     // Render the drawing now and ask where to save it once the calling event
-    // has been handled. An empty drawing gives no PNG and so no panel.
+    // has been handled. An empty drawing gives no PNG and so no panel, only
+    // the failure.
     void exportPNG(const Scene& scene, FileDialogs& dialogs);
     void exportSVG(const Scene& scene, FileDialogs& dialogs);
 
@@ -248,11 +254,15 @@ signals:
     void currentFileURLChanged();
     void hasUnsavedChangesChanged();
     void customDocumentNameChanged();
+    // A file operation above could not be done; the window tells the user.
+    void fileOperationFailed(const korvel::FileFailure& failure);
 
 private:
     void readPreferences(const Preferences& preferences);
     // Prunes the image store and writes the document to `path`.
-    bool writeDocument(Scene& scene, const QString& path);
+    FileResult writeDocument(Scene& scene, const QString& path);
+    void reportFailure(FileFailure::Action action, const QString& path, const FileResult& result);
+    void exportLater(FileDialogs& dialogs, const FileDialogRequest& request, const QByteArray& bytes);
 
     AISettings* m_aiSettings;
     AuthManager* m_auth;

@@ -14,7 +14,8 @@ class FileDialogs;
 // The File menu: a new drawing, opening a document, and saving or exporting
 // the active window's drawing to a file of the user's choice. Unlike the
 // title bar's file commands these neither read nor set the window's current
-// file, nor touch the history.
+// file, nor touch the history. A file that cannot be read or written, or a
+// drawing that cannot be exported, is reported in a message on the window.
 class FileMenuCommands : public QObject {
     Q_OBJECT
 public:
