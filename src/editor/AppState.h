@@ -1,10 +1,10 @@
 #pragma once
 
 #include "document/BinaryFileData.h"
-#include "editor/FileFailure.h"
-#include "editor/FileResult.h"
 #include "document/ElementEnums.h"
 #include "document/KorvelElement.h"
+#include "editor/FileFailure.h"
+#include "editor/FileResult.h"
 #include "editor/ToolType.h"
 #include "platform/Preferences.h"
 

@@ -68,7 +68,8 @@ public:
                                 const std::optional<QString>& existingId, FileResult* result = nullptr);
 
     // Each changes the first entry with `id` and always notifies; an unknown
-    // id changes and writes nothing.
+    // id changes and writes nothing. The result says whether the index could
+    // be written; a change it could not take is kept all the same.
     FileResult toggleFavorite(const QString& id);
     FileResult trash(const QString& id);
     FileResult restore(const QString& id);
