@@ -315,7 +315,12 @@ void CanvasView::press(QMouseEvent* event, int clickCount)
     }
     switch (m_appState.activeTool()) {
     case ToolType::image:
-        insertImage(w);
+        // The open panel runs an event loop of its own: it comes up once this
+        // press has been handled, so no release or click is handled inside it.
+        if (!m_choosingImage) {
+            m_choosingImage = true;
+            QMetaObject::invokeMethod(this, [this, w] { insertImage(w); }, Qt::QueuedConnection);
+        }
         return;
     case ToolType::eraser:
         m_gesture = Gesture::erase;
@@ -401,6 +406,7 @@ void CanvasView::endGesture(QPointF world)
 void CanvasView::insertImage(QPointF world)
 {
     const auto finish = [this] {
+        m_choosingImage = false;
         m_appState.setActiveTool(ToolType::select);
         refreshCursor();
         update();

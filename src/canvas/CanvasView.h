@@ -111,6 +111,9 @@ private:
     QPointer<InPlaceTextEditor> m_textView;
     qint64 m_lastFitRequest = 0;
     bool m_fitPending = false;
+    // Set from the press that asks for a picture until its panel has closed,
+    // so that further clicks meanwhile ask for no second panel.
+    bool m_choosingImage = false;
 
     ElementLayer m_layer{m_scene};
     bool m_zoomPreview = false;

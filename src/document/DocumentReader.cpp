@@ -35,6 +35,7 @@ public:
 
     KorvelFile file();
     QList<KorvelElement> elementArray();
+    FileMap fileMap();
 
 private:
     // A null value counts as a missing key: it is consumed and skipped.
@@ -91,21 +92,29 @@ private:
             readItem();
     }
 
-    // Visits every member of an object; `readMember` returns false for keys it
-    // does not know, whose values are then skipped. Null values never reach it.
+    // Visits every member of an object, nulls included: in an object that
+    // maps keys to records, a null is a record missing, which fails the read.
     template <typename ReadMember>
-    void object(ReadMember&& readMember)
+    void map(ReadMember&& readMember)
     {
         if (p.peek() != Kind::object)
             fail();
         p.beginObject();
         QByteArrayView key;
-        while (p.nextMember(key)) {
-            if (skipNull())
-                continue;
-            if (!readMember(key))
+        while (p.nextMember(key))
+            readMember(key);
+    }
+
+    // Visits every member of a record; `readMember` returns false for keys
+    // it does not know, whose values are then skipped. A null value counts
+    // as a missing key and never reaches it.
+    template <typename ReadMember>
+    void object(ReadMember&& readMember)
+    {
+        map([&](QByteArrayView key) {
+            if (!skipNull() && !readMember(key))
                 p.skipValue();
-        }
+        });
     }
 
     AnyCodableValue anyValue();
@@ -397,6 +406,13 @@ QList<KorvelElement> RecordReader::elementArray()
     return elements;
 }
 
+FileMap RecordReader::fileMap()
+{
+    FileMap files;
+    map([&](QByteArrayView key) { files.insert(QString::fromUtf8(key), fileRecord()); });
+    return files;
+}
+
 KorvelFile RecordReader::file()
 {
     KorvelFile file;
@@ -426,11 +442,7 @@ KorvelFile RecordReader::file()
                 return true;
             });
         } else if (is(key, "files")) {
-            object([&](QByteArrayView k) {
-                const QString fileKey = QString::fromUtf8(k);
-                files.insert(fileKey, fileRecord());
-                return true;
-            });
+            files = fileMap();
         } else {
             return false;
         }
@@ -471,6 +483,11 @@ std::optional<KorvelFile> DocumentReader::read(const QByteArray& bytes)
 std::optional<QList<KorvelElement>> DocumentReader::readElements(const QByteArray& bytes)
 {
     return readWhole(bytes, [](RecordReader& reader) { return reader.elementArray(); });
+}
+
+std::optional<FileMap> DocumentReader::readFiles(const QByteArray& bytes)
+{
+    return readWhole(bytes, [](RecordReader& reader) { return reader.fileMap(); });
 }
 
 } // namespace korvel

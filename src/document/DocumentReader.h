@@ -16,6 +16,8 @@ namespace DocumentReader {
 std::optional<KorvelFile> read(const QByteArray& bytes);
 // A JSON array of element objects, by the same rules; one bad item fails all.
 std::optional<QList<KorvelElement>> readElements(const QByteArray& bytes);
+// A map of embedded files, as a document's "files" object; one bad record fails all.
+std::optional<FileMap> readFiles(const QByteArray& bytes);
 
 } // namespace DocumentReader
 } // namespace korvel

@@ -214,6 +214,25 @@ std::optional<QByteArray> finish(JsonTextWriter& out)
     return out.take();
 }
 
+void writeFileMap(JsonTextWriter& out, const FileMap& files)
+{
+    out.beginObject();
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        out.key(it.key());
+        out.beginObject();
+        out.key("created");
+        out.number(it->created);
+        out.key("dataURL");
+        out.string(it->dataURL);
+        out.key("id");
+        out.string(it->id);
+        out.key("mimeType");
+        out.string(it->mimeType);
+        out.endObject();
+    }
+    out.endObject();
+}
+
 } // namespace
 
 std::optional<QByteArray> DocumentWriter::write(const KorvelFile& file)
@@ -233,21 +252,7 @@ std::optional<QByteArray> DocumentWriter::write(const KorvelFile& file)
     writeElementArray(out, file.elements);
     if (file.files) {
         out.key("files");
-        out.beginObject();
-        for (auto it = file.files->cbegin(); it != file.files->cend(); ++it) {
-            out.key(it.key());
-            out.beginObject();
-            out.key("created");
-            out.number(it->created);
-            out.key("dataURL");
-            out.string(it->dataURL);
-            out.key("id");
-            out.string(it->id);
-            out.key("mimeType");
-            out.string(it->mimeType);
-            out.endObject();
-        }
-        out.endObject();
+        writeFileMap(out, *file.files);
     }
     out.key("source");
     out.string(file.source);
@@ -264,6 +269,13 @@ std::optional<QByteArray> DocumentWriter::writeElements(const QList<KorvelElemen
 {
     JsonTextWriter out(layout);
     writeElementArray(out, elements);
+    return finish(out);
+}
+
+std::optional<QByteArray> DocumentWriter::writeFiles(const FileMap& files, JsonTextWriter::Layout layout)
+{
+    JsonTextWriter out(layout);
+    writeFileMap(out, files);
     return finish(out);
 }
 

@@ -17,6 +17,9 @@ std::optional<QByteArray> write(const KorvelFile& file);
 // A JSON array of element objects, pretty-printed like a document or compact.
 std::optional<QByteArray> writeElements(const QList<KorvelElement>& elements,
                                         JsonTextWriter::Layout layout = JsonTextWriter::Layout::pretty);
+// A map of embedded files, as a document's "files" object.
+std::optional<QByteArray> writeFiles(const FileMap& files,
+                                     JsonTextWriter::Layout layout = JsonTextWriter::Layout::pretty);
 
 } // namespace DocumentWriter
 } // namespace korvel

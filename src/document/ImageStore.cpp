@@ -1,10 +1,9 @@
 #include "document/ImageStore.h"
 
 #include "document/ElementIdentity.h"
+#include "document/ImageDecoder.h"
 #include "platform/Clock.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QSet>
 
 namespace korvel {
@@ -28,18 +27,6 @@ void ImageStore::setFiles(const FileMap& files)
     emit filesChanged();
 }
 
-std::optional<QImage> ImageStore::decodeImage(const QByteArray& bytes)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
-}
-
 QString ImageStore::makeDataURL(const QByteArray& data, const QString& mimeType)
 {
     return QStringLiteral("data:") + mimeType + QStringLiteral(";base64,") + QString::fromLatin1(data.toBase64());
@@ -61,7 +48,7 @@ std::optional<QByteArray> ImageStore::decodeDataURL(const QString& dataURL)
 
 std::optional<QString> ImageStore::addImage(const QByteArray& data, const QString& mimeType)
 {
-    if (!decodeImage(data))
+    if (!ImageDecoder::decode(data, mimeType))
         return std::nullopt;
     BinaryFileData file;
     file.id = newElementId();
@@ -85,7 +72,7 @@ std::optional<QImage> ImageStore::image(const std::optional<QString>& fileId)
     const auto bytes = decodeDataURL(file->dataURL);
     if (!bytes)
         return std::nullopt;
-    auto decoded = decodeImage(*bytes);
+    auto decoded = ImageDecoder::decode(*bytes, file->mimeType);
     if (!decoded)
         return std::nullopt;
     m_imageCache.insert(*fileId, *decoded);

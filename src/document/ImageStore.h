@@ -31,9 +31,11 @@ public:
     // Notifies only when the map differs.
     void setFiles(const FileMap& files);
 
-    // Stores the bytes under a new id when they decode as an image.
+    // Stores the bytes under a new id when they decode as an image of an
+    // admitted format (ImageDecoder).
     std::optional<QString> addImage(const QByteArray& data, const QString& mimeType);
-    // The decoded image of a stored file; nothing when it is missing or does not decode.
+    // The decoded image of a stored file; nothing when it is missing or does
+    // not decode as its declared type allows (ImageDecoder).
     std::optional<QImage> image(const std::optional<QString>& fileId);
     static QString mimeType(const QString& fileExtension);
 
@@ -53,8 +55,6 @@ public:
     // nothing when it is not strict base64.
     static std::optional<QByteArray> decodeDataURL(const QString& dataURL);
     static QString makeDataURL(const QByteArray& data, const QString& mimeType);
-    // Decodes through QImageReader under its default allocation limit.
-    static std::optional<QImage> decodeImage(const QByteArray& bytes);
 
 signals:
     void filesChanged();

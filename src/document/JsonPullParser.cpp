@@ -53,6 +53,44 @@ unsigned readHex4(const char*& p, const char* end)
     return value;
 }
 
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Steps over one multi-byte UTF-8 sequence starting at `p`, or fails when it
+// is not well formed: overlong forms, surrogates and values beyond U+10FFFF
+// are refused, as strict UTF-8 requires.
+const char* skipUtf8Sequence(const char* p, const char* end)
+{
+    const auto lead = static_cast<unsigned char>(*p);
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        fail();
+    }
+    if (end - p < length)
+        fail();
+    const auto second = static_cast<unsigned char>(p[1]);
+    if (second < low || second > high)
+        fail();
+    for (int i = 2; i < length; ++i)
+        if (!isContinuation(static_cast<unsigned char>(p[i])))
+            fail();
+    return p + length;
+}
+
 } // namespace
 
 JsonPullParser::JsonPullParser(QByteArrayView text)
@@ -184,6 +222,10 @@ QByteArrayView JsonPullParser::rawString(bool& escaped)
             m_pos += 2;
             continue;
         }
+        if (c >= 0x80) {
+            m_pos = skipUtf8Sequence(m_pos, m_end);
+            continue;
+        }
         ++m_pos;
     }
     const QByteArrayView raw(start, m_pos - start);
@@ -224,8 +266,9 @@ void JsonPullParser::unescape(QByteArrayView raw, std::string& out)
                     p = low;
                 }
             }
+            // A lone surrogate is no character: strict JSON text refuses it.
             if (cp >= 0xD800 && cp <= 0xDFFF)
-                cp = 0xFFFD; // a lone surrogate cannot be carried in UTF-8
+                fail();
             appendUtf8(out, cp);
             break;
         }

@@ -11,8 +11,9 @@ namespace korvel {
 // Thrown on the first syntax or shape fault of a document being read.
 struct JsonReadFailure {};
 
-// A strict, allocation-light pull parser over UTF-8 JSON text. The reader
-// asks for the value it expects next; anything else throws JsonReadFailure.
+// A strict, allocation-light pull parser over UTF-8 JSON text: ill-formed
+// UTF-8 and escapes of lone surrogates are faults too. The reader asks for
+// the value it expects next; anything else throws JsonReadFailure.
 // Numbers with an exact 64-bit integer value ("2", "2.0", "2e0") read as
 // integers, everything else as doubles.
 class JsonPullParser {

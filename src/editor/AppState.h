@@ -3,6 +3,8 @@
 #include "document/BinaryFileData.h"
 #include "document/ElementEnums.h"
 #include "document/KorvelElement.h"
+#include "editor/FileFailure.h"
+#include "editor/FileResult.h"
 #include "editor/ToolType.h"
 #include "platform/Preferences.h"
 
@@ -21,6 +23,7 @@ class AccountSession;
 class AISettings;
 class AuthManager;
 class FileDialogs;
+struct FileDialogRequest;
 class History;
 class ImageStore;
 class Scene;
@@ -203,8 +206,10 @@ public:
     void recordUndoStep(Scene& scene, History& history);
 
     // File operations of the title bar; the panels come from `dialogs`.
-    // Failures are silent. Every write goes through a temporary file, so a
-    // failed save leaves the file on disk as it was.
+    // Every write goes through a temporary file, so a failed save leaves the
+    // file on disk as it was. A write, open or export that the user asked
+    // for and that could not be done emits fileOperationFailed(); a
+    // cancelled panel says nothing.
     //
     // Writes the drawing to the current file, or asks for one as
     // saveFileAs() does when there is none. Embedded images that no element
@@ -220,7 +225,8 @@ public:
     // replaced the drawing.
     bool openFile(Scene& scene, FileDialogs& dialogs);
     // Render the drawing now and ask where to save it once the calling event
-    // has been handled. An empty drawing gives no PNG and so no panel.
+    // has been handled. An empty drawing gives no PNG and so no panel, only
+    // the failure.
     void exportPNG(const Scene& scene, FileDialogs& dialogs);
     void exportSVG(const Scene& scene, FileDialogs& dialogs);
 
@@ -257,13 +263,17 @@ signals:
     void currentFileURLChanged();
     void hasUnsavedChangesChanged();
     void customDocumentNameChanged();
+    // A file operation above could not be done; the window tells the user.
+    void fileOperationFailed(const korvel::FileFailure& failure);
 
 private:
     AppState(const Preferences& preferences, AccountSession* account,
              std::unique_ptr<AccountSession> detachedAccount, QObject* parent);
     void readPreferences(const Preferences& preferences);
     // Prunes the image store and writes the document to `path`.
-    bool writeDocument(Scene& scene, const QString& path);
+    FileResult writeDocument(Scene& scene, const QString& path);
+    void reportFailure(FileFailure::Action action, const QString& path, const FileResult& result);
+    void exportLater(FileDialogs& dialogs, const FileDialogRequest& request, const QByteArray& bytes);
 
     std::unique_ptr<AccountSession> m_detachedAccount;
     AISettings* m_aiSettings;

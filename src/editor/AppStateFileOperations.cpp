@@ -3,38 +3,40 @@
 #include "document/ImageStore.h"
 #include "document/Scene.h"
 #include "editor/AtomicFile.h"
+#include "editor/DocumentFile.h"
+#include "editor/DrawingExport.h"
 #include "editor/FileDialogs.h"
-#include "editor/JSONExporter.h"
-#include "render/PNGExporter.h"
-#include "render/SVGExporter.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 namespace korvel {
 
-namespace {
-
-constexpr double kExportPadding = 20;
-constexpr double kPNGScale = 2;
+void AppState::reportFailure(FileFailure::Action action, const QString& path, const FileResult& result)
+{
+    if (!result.ok())
+        emit fileOperationFailed(FileFailure{action, path, result.reason()});
+}
 
 // The panel comes up after the command that asked for it has returned; a
 // window closed meanwhile takes its panels with it.
-void saveLater(FileDialogs& dialogs, const FileDialogRequest& request, const QByteArray& bytes)
+void AppState::exportLater(FileDialogs& dialogs, const FileDialogRequest& request, const QByteArray& bytes)
 {
-    QTimer::singleShot(0, &dialogs, [&dialogs, request, bytes] {
-        if (const std::optional<QString> path = dialogs.askSaveFile(request); path && !path->isEmpty())
-            AtomicFile::write(*path, bytes);
+    QTimer::singleShot(0, &dialogs, [&dialogs, request, bytes, self = QPointer<AppState>(this)] {
+        const std::optional<QString> path = dialogs.askSaveFile(request);
+        if (!path || path->isEmpty())
+            return;
+        const FileResult result = AtomicFile::write(*path, bytes);
+        if (self)
+            self->reportFailure(FileFailure::Action::exportImage, *path, result);
     });
 }
 
-} // namespace
-
-bool AppState::writeDocument(Scene& scene, const QString& path)
+FileResult AppState::writeDocument(Scene& scene, const QString& path)
 {
     m_images->retain(scene.elements());
-    const std::optional<QByteArray> bytes = JSONExporter::exportDocument(scene, *this);
-    return bytes && AtomicFile::write(path, *bytes);
+    return DocumentFile::write(scene, *this, path);
 }
 
 void AppState::saveFile(Scene& scene, FileDialogs& dialogs)
@@ -43,8 +45,11 @@ void AppState::saveFile(Scene& scene, FileDialogs& dialogs)
         saveFileAs(scene, dialogs);
         return;
     }
-    if (writeDocument(scene, m_currentFileURL->toLocalFile()))
+    const QString path = m_currentFileURL->toLocalFile();
+    const FileResult result = writeDocument(scene, path);
+    if (result.ok())
         setHasUnsavedChanges(false);
+    reportFailure(FileFailure::Action::save, path, result);
 }
 
 void AppState::saveFileAs(Scene& scene, FileDialogs& dialogs)
@@ -56,10 +61,12 @@ void AppState::saveFileAs(Scene& scene, FileDialogs& dialogs)
     // Only a file that was written becomes the current one: otherwise the
     // title would read "All changes saved" and later saves would go to a
     // file that holds nothing.
-    if (!writeDocument(scene, *path))
-        return;
-    setCurrentFileURL(QUrl::fromLocalFile(*path));
-    setHasUnsavedChanges(false);
+    const FileResult result = writeDocument(scene, *path);
+    if (result.ok()) {
+        setCurrentFileURL(QUrl::fromLocalFile(*path));
+        setHasUnsavedChanges(false);
+    }
+    reportFailure(FileFailure::Action::save, *path, result);
 }
 
 bool AppState::openFile(Scene& scene, FileDialogs& dialogs)
@@ -67,12 +74,12 @@ bool AppState::openFile(Scene& scene, FileDialogs& dialogs)
     const std::optional<QString> path = dialogs.askOpenFile(FileDialogRequest::openDocument());
     if (!path || path->isEmpty())
         return false;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
+    FileResult result;
+    std::optional<JSONExporter::ImportedDocument> document = DocumentFile::read(*path, result);
+    if (!document) {
+        reportFailure(FileFailure::Action::open, *path, result);
         return false;
-    std::optional<JSONExporter::ImportedDocument> document = JSONExporter::importFile(file.readAll());
-    if (!document)
-        return false;
+    }
     scene.setElements(document->elements);
     m_images->replaceAll(document->files);
     setCurrentFileURL(QUrl::fromLocalFile(*path));
@@ -84,17 +91,19 @@ bool AppState::openFile(Scene& scene, FileDialogs& dialogs)
 
 void AppState::exportPNG(const Scene& scene, FileDialogs& dialogs)
 {
-    const std::optional<QByteArray> png =
-        PNGExporter::exportImage(scene, kPNGScale, kExportPadding, QColor(Qt::white), m_images);
-    if (!png)
+    const FileDialogRequest request = FileDialogRequest::savePNG(QStringLiteral("drawing.png"));
+    FileResult result;
+    const std::optional<QByteArray> png = DrawingExport::png(scene, m_images, result);
+    if (!png) {
+        reportFailure(FileFailure::Action::exportImage, request.proposedName, result);
         return;
-    saveLater(dialogs, FileDialogRequest::savePNG(QStringLiteral("drawing.png")), *png);
+    }
+    exportLater(dialogs, request, *png);
 }
 
 void AppState::exportSVG(const Scene& scene, FileDialogs& dialogs)
 {
-    const QString svg = SVGExporter::exportImage(scene, kExportPadding);
-    saveLater(dialogs, FileDialogRequest::saveSVG(QStringLiteral("drawing.svg")), svg.toUtf8());
+    exportLater(dialogs, FileDialogRequest::saveSVG(QStringLiteral("drawing.svg")), DrawingExport::svg(scene));
 }
 
 } // namespace korvel

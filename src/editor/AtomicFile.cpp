@@ -4,17 +4,23 @@
 
 namespace korvel::AtomicFile {
 
-bool write(const QString& path, const QByteArray& bytes)
+FileResult write(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
+        return FileResult::failure(file.errorString());
+    // Small writes only reach the buffer, and commit() flushes it without
+    // checking: a full disk or a size limit would then still move a cut-off
+    // file into place. So the flush is made and checked here.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return FileResult::failure(reason);
     }
-    return file.commit();
+    if (!file.commit())
+        return FileResult::failure(file.errorString());
+    return FileResult::success();
 }
 
 } // namespace korvel::AtomicFile

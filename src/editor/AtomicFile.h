@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/FileResult.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,10 +11,10 @@ namespace korvel {
 namespace AtomicFile {
 
 // Writes `bytes` to a temporary file beside `path` and moves it into place
-// only once it is complete. False when any step fails; the file that was at
-// `path` is then untouched. A folder that cannot take the temporary file
-// fails the write rather than writing in place.
-bool write(const QString& path, const QByteArray& bytes);
+// only once every byte is known to be on disk. On any failure the file that
+// was at `path` is untouched and the result says why. A folder that cannot
+// take the temporary file fails the write rather than writing in place.
+FileResult write(const QString& path, const QByteArray& bytes);
 
 } // namespace AtomicFile
 } // namespace korvel

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -17,6 +18,34 @@ namespace korvel {
 namespace {
 
 const QString kIndexFileName = QStringLiteral("index.json");
+const QString kLockFileName = QStringLiteral("index.json.lock");
+// Another process holds the lock only for one read and write of the index;
+// waiting longer than this means it is stuck, not busy.
+constexpr int kLockWaitMs = 10000;
+
+// The library's lock file, held from reading the index to writing it, so
+// that two processes never interleave their changes. A lock left by a
+// process that died is taken over.
+class IndexLock {
+public:
+    explicit IndexLock(const QString& libraryDir)
+        : m_file(QDir(libraryDir).filePath(kLockFileName))
+    {
+        m_locked = m_file.tryLock(kLockWaitMs);
+    }
+
+    bool locked() const { return m_locked; }
+    FileResult failure() const
+    {
+        return FileResult::failure(m_file.error() == QLockFile::LockFailedError
+                                       ? QStringLiteral("The library is in use by another program")
+                                       : QStringLiteral("The library's lock file cannot be created"));
+    }
+
+private:
+    QLockFile m_file;
+    bool m_locked = false;
+};
 
 QList<DocumentMeta> newestFirst(const QList<DocumentMeta>& documents, bool trashed)
 {
@@ -36,7 +65,7 @@ DocumentStore::DocumentStore(const QString& baseDir, const Clock& clock, QObject
     , m_baseDir(baseDir)
     , m_clock(clock)
 {
-    reload();
+    refresh();
 }
 
 DocumentStore::DocumentStore(QObject* parent)
@@ -79,31 +108,49 @@ QUrl DocumentStore::drawingURL(const QString& id) const
     return QUrl::fromLocalFile(drawingPath(id));
 }
 
-void DocumentStore::reload()
+std::optional<QList<DocumentMeta>> DocumentStore::readIndex()
 {
     QFile file(indexPath());
     if (!file.exists()) {
         m_indexDamaged = false;
-        setDocuments({});
-        return;
+        return QList<DocumentMeta>();
     }
     std::optional<LibraryIndex::Contents> contents;
     if (file.open(QIODevice::ReadOnly))
         contents = LibraryIndex::read(file.readAll());
     if (!contents) {
         m_indexDamaged = true;
-        return;
+        return std::nullopt;
     }
     m_indexDamaged = contents->skippedEntries;
-    setDocuments(contents->entries);
+    return contents->entries;
 }
 
-void DocumentStore::setDocuments(const QList<DocumentMeta>& documents)
+void DocumentStore::refresh()
+{
+    // Changes are made so that making them twice is harmless, so those
+    // already in `documents` may be made again over it.
+    QList<DocumentMeta> documents = readIndex().value_or(m_documents);
+    for (const IndexChange& change : std::as_const(m_unwritten))
+        change(documents);
+    setDocuments(documents);
+}
+
+bool DocumentStore::apply(const IndexChange& change)
+{
+    m_unwritten.append(change);
+    QList<DocumentMeta> documents = m_documents;
+    change(documents);
+    return setDocuments(documents);
+}
+
+bool DocumentStore::setDocuments(const QList<DocumentMeta>& documents)
 {
     if (m_documents == documents)
-        return;
+        return false;
     m_documents = documents;
     emit documentsChanged();
+    return true;
 }
 
 qsizetype DocumentStore::indexOfEntry(const QString& id) const
@@ -123,16 +170,20 @@ bool DocumentStore::keepDamagedIndexAside() const
     return QFile::copy(indexPath(), aside);
 }
 
-void DocumentStore::writeIndex()
+FileResult DocumentStore::writeIndex()
 {
     // Entries this store could not read are still in the old file: it is
     // only written over once a copy of it is safe.
     if (m_indexDamaged && QFile::exists(indexPath())) {
         if (!keepDamagedIndexAside())
-            return;
+            return FileResult::failure(QStringLiteral("The damaged library index could not be kept aside"));
     }
-    if (AtomicFile::write(indexPath(), LibraryIndex::write(m_documents)))
+    const FileResult result = AtomicFile::write(indexPath(), LibraryIndex::write(m_documents));
+    if (result.ok()) {
         m_indexDamaged = false;
+        m_unwritten.clear();
+    }
+    return result;
 }
 
 QList<DocumentMeta> DocumentStore::allDrawings() const
@@ -160,68 +211,107 @@ QList<DocumentMeta> DocumentStore::trashed() const
 }
 
 std::optional<QString> DocumentStore::save(const Scene& scene, const AppState& appState,
-                                           const std::optional<QString>& existingId)
+                                           const std::optional<QString>& existingId, FileResult* result)
 {
+    const auto report = [result](const FileResult& outcome) {
+        if (result)
+            *result = outcome;
+    };
     const std::optional<QByteArray> data = JSONExporter::exportDocument(scene, appState);
-    if (!data)
+    if (!data) {
+        report(FileResult::unwritableDrawing());
         return std::nullopt;
-    reload();
-    const double now = m_clock.now();
-    QList<DocumentMeta> documents = m_documents;
-    const qsizetype existing = existingId ? indexOfEntry(*existingId) : -1;
-    QString id;
-    if (existing >= 0) {
-        documents[existing].name = appState.documentName();
-        documents[existing].modifiedAt = now;
-        id = *existingId;
-    } else {
-        id = newElementId();
-        const QString color = palette().at(documents.size() % palette().size());
-        documents.append(DocumentMeta{id, appState.documentName(), now, now, false, false, color});
     }
-    if (!AtomicFile::write(drawingPath(id), *data))
-        return existingId;
-    setDocuments(documents);
-    writeIndex();
-    return id;
+    const IndexLock lock(baseDir());
+    if (!lock.locked()) {
+        report(lock.failure());
+        return existingId && indexOfEntry(*existingId) >= 0 ? existingId : std::nullopt;
+    }
+    refresh();
+    const double now = m_clock.now();
+    const qsizetype existing = existingId ? indexOfEntry(*existingId) : -1;
+    DocumentMeta entry;
+    if (existing >= 0) {
+        entry = m_documents[existing];
+        entry.name = appState.documentName();
+        entry.modifiedAt = now;
+    } else {
+        const QString color = palette().at(m_documents.size() % palette().size());
+        entry = DocumentMeta{newElementId(), appState.documentName(), now, now, false, false, color};
+    }
+    if (const FileResult written = AtomicFile::write(drawingPath(entry.id), *data); !written.ok()) {
+        report(written);
+        return existing >= 0 ? existingId : std::nullopt;
+    }
+    // Made again over a re-read index, the entry is updated if it is there
+    // and added back if not: its document file exists either way.
+    apply([entry](QList<DocumentMeta>& entries) {
+        for (DocumentMeta& e : entries) {
+            if (e.id == entry.id) {
+                e.name = entry.name;
+                e.modifiedAt = entry.modifiedAt;
+                return;
+            }
+        }
+        entries.append(entry);
+    });
+    report(writeIndex());
+    return entry.id;
 }
 
-template <typename Edit>
-void DocumentStore::editEntry(const QString& id, Edit&& edit)
+FileResult DocumentStore::editFlag(const QString& id, bool DocumentMeta::*flag, bool (*value)(bool))
 {
-    reload();
+    const IndexLock lock(baseDir());
+    if (!lock.locked())
+        return lock.failure();
+    refresh();
     const qsizetype i = indexOfEntry(id);
     if (i < 0)
-        return;
-    edit(m_documents[i]);
-    emit documentsChanged();
-    writeIndex();
+        return FileResult::success();
+    // The flag's new value is fixed now, so that making the change again
+    // over a re-read index sets the same value.
+    const bool newValue = value(m_documents[i].*flag);
+    const bool changed = apply([id, flag, newValue](QList<DocumentMeta>& entries) {
+        for (DocumentMeta& e : entries) {
+            if (e.id == id) {
+                e.*flag = newValue;
+                return;
+            }
+        }
+    });
+    // Flag changes notify even when the flag already had its value.
+    if (!changed)
+        emit documentsChanged();
+    return writeIndex();
 }
 
-void DocumentStore::toggleFavorite(const QString& id)
+FileResult DocumentStore::toggleFavorite(const QString& id)
 {
-    editEntry(id, [](DocumentMeta& entry) { entry.isFavorite = !entry.isFavorite; });
+    return editFlag(id, &DocumentMeta::isFavorite, [](bool favorite) { return !favorite; });
 }
 
-void DocumentStore::trash(const QString& id)
+FileResult DocumentStore::trash(const QString& id)
 {
-    editEntry(id, [](DocumentMeta& entry) { entry.isTrashed = true; });
+    return editFlag(id, &DocumentMeta::isTrashed, [](bool) { return true; });
 }
 
-void DocumentStore::restore(const QString& id)
+FileResult DocumentStore::restore(const QString& id)
 {
-    editEntry(id, [](DocumentMeta& entry) { entry.isTrashed = false; });
+    return editFlag(id, &DocumentMeta::isTrashed, [](bool) { return false; });
 }
 
-void DocumentStore::deleteForever(const QString& id)
+FileResult DocumentStore::deleteForever(const QString& id)
 {
-    reload();
+    const IndexLock lock(baseDir());
+    if (!lock.locked())
+        return lock.failure();
+    refresh();
     if (indexOfEntry(id) >= 0)
         QFile::remove(drawingPath(id));
-    QList<DocumentMeta> documents = m_documents;
-    documents.removeIf([&](const DocumentMeta& entry) { return entry.id == id; });
-    setDocuments(documents);
-    writeIndex();
+    apply([id](QList<DocumentMeta>& entries) {
+        entries.removeIf([&](const DocumentMeta& entry) { return entry.id == id; });
+    });
+    return writeIndex();
 }
 
 } // namespace korvel

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "editor/DocumentMeta.h"
+#include "editor/FileResult.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 namespace korvel {
@@ -19,10 +21,13 @@ class Scene;
 // drawing, named by its id, and "index.json", the list of entries with their
 // names, times, flags and card colours.
 //
-// Every change first reads the index again, so that windows that each hold a
-// store never undo one another's changes. An index that could not be read
-// whole is copied aside before it is first written over. All writes go
-// through a temporary file: a failed write leaves the old file as it was.
+// Every change first reads the index again, holding the library's lock file
+// from that read to the write, so that windows and processes that each hold
+// a store never undo one another's changes. A change whose index write
+// failed is kept and made again over the index read at the next change, so
+// it is never lost. An index that could not be read whole is copied aside
+// before it is first written over. All writes go through a temporary file:
+// a failed write leaves the old file as it was.
 class DocumentStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<DocumentMeta> documents READ documents NOTIFY documentsChanged)
@@ -56,40 +61,55 @@ public:
     // Writes the drawing into the entry `existingId`, or into a new entry
     // when there is no such entry, and returns the entry's id. Nothing when
     // the document cannot be produced. When its file cannot be written the
-    // index stays as it was and the result is `existingId` as given.
+    // index stays as it was and the result is `existingId` if that entry
+    // exists, nothing otherwise. `result`, when given, says whether every
+    // write was made, and why not.
     std::optional<QString> save(const Scene& scene, const AppState& appState,
-                                const std::optional<QString>& existingId);
+                                const std::optional<QString>& existingId, FileResult* result = nullptr);
 
     // Each changes the first entry with `id` and always notifies; an unknown
-    // id changes and writes nothing.
-    void toggleFavorite(const QString& id);
-    void trash(const QString& id);
-    void restore(const QString& id);
+    // id changes and writes nothing. The result says whether the index could
+    // be written; a change it could not take is kept all the same.
+    FileResult toggleFavorite(const QString& id);
+    FileResult trash(const QString& id);
+    FileResult restore(const QString& id);
     // Removes the entry's file and every entry with `id`, in or out of the
     // trash, and writes the index.
-    void deleteForever(const QString& id);
+    FileResult deleteForever(const QString& id);
 
 signals:
     void documentsChanged();
 
 private:
+    // One change of the index, made so that making it again changes nothing
+    // more: it may be replayed over a freshly read index.
+    using IndexChange = std::function<void(QList<DocumentMeta>&)>;
+
     QString baseDir() const;
     QString indexPath() const;
     QString drawingPath(const QString& id) const;
-    // Reads the index into `documents`. A missing index is an empty library;
-    // an index that is not readable at all leaves `documents` as it was.
-    void reload();
-    void setDocuments(const QList<DocumentMeta>& documents);
+    // The entries of the index file: none for a missing file, nothing when
+    // it cannot be read at all. Notes whether the file holds more than that.
+    std::optional<QList<DocumentMeta>> readIndex();
+    // Sets `documents` to the index file (kept as they are when it cannot be
+    // read), with the changes that no index write has taken yet made again.
+    void refresh();
+    // Notifies, and is true, when `documents` differ from the current ones.
+    bool setDocuments(const QList<DocumentMeta>& documents);
     qsizetype indexOfEntry(const QString& id) const;
-    // Changes the entry `id`, notifies and writes the index.
-    template <typename Edit>
-    void editEntry(const QString& id, Edit&& edit);
-    void writeIndex();
+    // Sets the flag `flag` of the entry `id` to what `value` gives for its
+    // current one, notifies and writes the index.
+    FileResult editFlag(const QString& id, bool DocumentMeta::*flag, bool (*value)(bool));
+    // Makes `change` in `documents` and keeps it until an index write takes
+    // it; true when that changed anything.
+    bool apply(const IndexChange& change);
+    FileResult writeIndex();
     bool keepDamagedIndexAside() const;
 
     QString m_baseDir;
     const Clock& m_clock;
     QList<DocumentMeta> m_documents;
+    QList<IndexChange> m_unwritten;
     // Set when the last read of the index skipped entries or could not read
     // it: the file on disk then holds more than `documents` shows.
     bool m_indexDamaged = false;

@@ -7,6 +7,7 @@
 #include <QColorSpace>
 #include <QImageWriter>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace korvel {
@@ -24,6 +25,22 @@ std::optional<qint64> pixels(double extent, double padding, double scale)
 
 } // namespace
 
+double PNGExporter::fittingScale(const QRectF& box, double padding, double scale)
+{
+    const double width = box.width() + 2 * padding;
+    const double height = box.height() + 2 * padding;
+    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height)))
+        return scale;
+    const double side = double(kMaxSide);
+    double fitted = std::min({scale, side / width, side / height,
+                              std::sqrt(double(kMaxPixels)) / std::sqrt(width) / std::sqrt(height)});
+    // Rounding may leave the product a hair over the bound: a pixel less on
+    // the longer side settles it.
+    if (std::trunc(width * fitted) * std::trunc(height * fitted) > double(kMaxPixels))
+        fitted *= 1 - 1 / (std::max(width, height) * fitted);
+    return fitted;
+}
+
 std::optional<QImage> PNGExporter::renderImage(const QList<KorvelElement>& elements, double scale, double padding,
     const QColor& backgroundColor, ImageStore* images)
 {
@@ -36,6 +53,7 @@ std::optional<QImage> PNGExporter::renderImage(const QList<KorvelElement>& eleme
     const auto box = ElementExtent::drawnUnion(drawn);
     if (!box)
         return std::nullopt;
+    scale = fittingScale(*box, padding, scale);
     const auto width = pixels(box->width(), padding, scale);
     const auto height = pixels(box->height(), padding, scale);
     if (!width || !height || *width * *height > kMaxPixels)

@@ -10,6 +10,7 @@
 #include "editor/JSONExporter.h"
 #include "platform/Clock.h"
 #include "ui/CanvasScreen.h"
+#include "ui/FileFailureMessage.h"
 #include "ui/LibraryGrid.h"
 #include "ui/PropertiesPanel.h"
 #include "ui/QtFileDialogs.h"
@@ -106,6 +107,8 @@ ContentView::ContentView(AppState* appState, DocumentStore& documents, const Clo
     connect(titleBar, &TitleBar::newDrawingRequested, this, &ContentView::newDrawing);
     connect(titleBar, &TitleBar::saveToLibraryRequested, this, &ContentView::saveToLibrary);
     connect(titleBar, &TitleBar::openRequested, this, &ContentView::openFile);
+    connect(m_appState, &AppState::fileOperationFailed, this,
+            [this](const FileFailure& failure) { FileFailureMessage::show(this, failure); });
 
     // The tool keys work from the start, before the first click.
     canvas().setFocus(Qt::OtherFocusReason);
@@ -161,7 +164,10 @@ void ContentView::saveToLibrary()
 {
     if (m_scene->nonDeletedElements().isEmpty())
         return;
-    setCurrentDocId(m_documents.save(*m_scene, *m_appState, m_currentDocId));
+    FileResult result;
+    setCurrentDocId(m_documents.save(*m_scene, *m_appState, m_currentDocId, &result));
+    if (!result.ok())
+        FileFailureMessage::show(this, {FileFailure::Action::save, m_appState->documentName(), result.reason()});
 }
 
 void ContentView::saveCurrentDrawing()

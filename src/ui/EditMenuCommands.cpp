@@ -1,6 +1,7 @@
 #include "ui/EditMenuCommands.h"
 
 #include "document/ElementIdentity.h"
+#include "document/ImageStore.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/CopyBindings.h"
@@ -144,7 +145,7 @@ void EditMenuCommands::copySelectedElements()
         return;
     const QList<KorvelElement> selected = selectedElements(*f.drawingScene, *f.appState);
     if (!selected.isEmpty())
-        ElementPasteboard::write(selected);
+        ElementPasteboard::write(selected, f.appState->images().files());
 }
 
 void EditMenuCommands::deleteSelectedElements()
@@ -189,6 +190,9 @@ void EditMenuCommands::pasteElements()
     const auto elements = ElementPasteboard::read();
     if (!elements)
         return;
+    // Pictures copied in another window come with the elements; those this
+    // window already holds stay as they are.
+    f.appState->images().addMissing(ElementPasteboard::readFiles());
     addCopies(*elements, *f.drawingScene, *f.appState);
     if (f.history)
         f.appState->recordUndoStep(*f.drawingScene, *f.history);

@@ -4,17 +4,16 @@
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/AtomicFile.h"
+#include "editor/DocumentFile.h"
+#include "editor/DrawingExport.h"
 #include "editor/FileDialogs.h"
-#include "editor/JSONExporter.h"
-#include "render/PNGExporter.h"
-#include "render/SVGExporter.h"
 #include "ui/ContentView.h"
+#include "ui/FileFailureMessage.h"
 #include "ui/FocusedValues.h"
 #include "ui/MenuAction.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QMenu>
 
 namespace korvel {
@@ -32,6 +31,13 @@ void detachFromFile(AppState& appState)
 {
     appState.setCurrentFileURL(std::nullopt);
     appState.setCustomDocumentName(std::nullopt);
+}
+
+// Tells the user when what they asked for could not be done.
+void report(ContentView& window, FileFailure::Action action, const QString& path, const FileResult& result)
+{
+    if (!result.ok())
+        FileFailureMessage::show(&window, FileFailure{action, path, result.reason()});
 }
 
 } // namespace
@@ -53,12 +59,14 @@ FileMenuCommands::FileMenuCommands(DialogsForWindow dialogsFor, QObject* parent)
     , m_exportKorvel(makeMenuAction(this, tr("Export as .korvel (JSON)...")))
 {
     connect(m_newDrawing, &QAction::triggered, this, &FileMenuCommands::newDrawing);
+    // Panels run an event loop of their own: they come up once the key or
+    // click that asked for them has been handled, never inside its handler.
     connect(m_newWindow, &QAction::triggered, this, &FileMenuCommands::newWindowRequested);
-    connect(m_open, &QAction::triggered, this, &FileMenuCommands::openFile);
-    connect(m_save, &QAction::triggered, this, &FileMenuCommands::saveFile);
-    connect(m_exportPNG, &QAction::triggered, this, &FileMenuCommands::exportPNG);
-    connect(m_exportSVG, &QAction::triggered, this, &FileMenuCommands::exportSVG);
-    connect(m_exportKorvel, &QAction::triggered, this, &FileMenuCommands::exportKorvel);
+    connect(m_open, &QAction::triggered, this, &FileMenuCommands::openFile, Qt::QueuedConnection);
+    connect(m_save, &QAction::triggered, this, &FileMenuCommands::saveFile, Qt::QueuedConnection);
+    connect(m_exportPNG, &QAction::triggered, this, &FileMenuCommands::exportPNG, Qt::QueuedConnection);
+    connect(m_exportSVG, &QAction::triggered, this, &FileMenuCommands::exportSVG, Qt::QueuedConnection);
+    connect(m_exportKorvel, &QAction::triggered, this, &FileMenuCommands::exportKorvel, Qt::QueuedConnection);
 }
 
 void FileMenuCommands::addTo(QMenu& menu) const
@@ -88,12 +96,12 @@ void FileMenuCommands::openFile()
         const auto path = m_dialogsFor(*window).askOpenFile(FileDialogRequest::openDocument());
         if (!path)
             return false;
-        QFile file(*path);
-        if (!file.open(QIODevice::ReadOnly))
+        FileResult result;
+        const auto document = DocumentFile::read(*path, result);
+        if (!document) {
+            report(*window, FileFailure::Action::open, *path, result);
             return false;
-        const auto document = JSONExporter::importFile(file.readAll());
-        if (!document)
-            return false;
+        }
         AppState& appState = window->appState();
         window->scene().setElements(document->elements);
         appState.images().replaceAll(document->files);
@@ -111,8 +119,7 @@ void FileMenuCommands::saveFile()
     const auto path = m_dialogsFor(*window).askSaveFile(FileDialogRequest::saveDocument(QStringLiteral("Untitled.korvel")));
     if (!path)
         return;
-    if (const auto bytes = JSONExporter::exportDocument(window->scene(), window->appState()))
-        AtomicFile::write(*path, *bytes);
+    report(*window, FileFailure::Action::save, *path, DocumentFile::write(window->scene(), window->appState(), *path));
 }
 
 void FileMenuCommands::exportPNG()
@@ -123,9 +130,10 @@ void FileMenuCommands::exportPNG()
     const auto path = m_dialogsFor(*window).askSaveFile(FileDialogRequest::savePNG(QStringLiteral("drawing.png")));
     if (!path)
         return;
-    const auto png = PNGExporter::exportImage(window->scene(), 2, 20, Qt::white, &window->appState().images());
-    if (png)
-        AtomicFile::write(*path, *png);
+    FileResult result;
+    if (const auto png = DrawingExport::png(window->scene(), &window->appState().images(), result))
+        result = AtomicFile::write(*path, *png);
+    report(*window, FileFailure::Action::exportImage, *path, result);
 }
 
 void FileMenuCommands::exportSVG()
@@ -136,7 +144,7 @@ void FileMenuCommands::exportSVG()
     const auto path = m_dialogsFor(*window).askSaveFile(FileDialogRequest::saveSVG(QStringLiteral("drawing.svg")));
     if (!path)
         return;
-    AtomicFile::write(*path, SVGExporter::exportImage(window->scene(), 20).toUtf8());
+    report(*window, FileFailure::Action::exportImage, *path, AtomicFile::write(*path, DrawingExport::svg(window->scene())));
 }
 
 void FileMenuCommands::exportKorvel()
@@ -148,8 +156,7 @@ void FileMenuCommands::exportKorvel()
     const auto path = m_dialogsFor(*window).askSaveFile(FileDialogRequest::saveDocument(name));
     if (!path)
         return;
-    if (const auto bytes = JSONExporter::exportDocument(window->scene(), window->appState()))
-        AtomicFile::write(*path, *bytes);
+    report(*window, FileFailure::Action::save, *path, DocumentFile::write(window->scene(), window->appState(), *path));
 }
 
 } // namespace korvel

@@ -16,7 +16,8 @@ class FileDialogs;
 // Unlike the title bar's file commands these neither read nor set the
 // window's current file, nor touch the history. New Drawing and Open save
 // the drawing they replace to the library first, as the window's own flows
-// do.
+// do. A file that cannot be read or written, or a drawing that cannot be
+// exported, is reported in a message on the window.
 class FileMenuCommands : public QObject {
     Q_OBJECT
 public:

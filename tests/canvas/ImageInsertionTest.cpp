@@ -4,6 +4,7 @@
 #include "canvas/ImagePlacement.h"
 #include "document/ImageStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -53,6 +54,13 @@ protected:
         EXPECT_TRUE(picture.save(path));
         return path;
     }
+    // A click with the image tool; its panel comes up once the click has
+    // been handled.
+    void insertAt(QPointF at)
+    {
+        window.click(at);
+        QCoreApplication::sendPostedEvents();
+    }
     void expectNothingInserted()
     {
         EXPECT_TRUE(window.scene.elements().isEmpty());
@@ -69,7 +77,7 @@ protected:
 TEST_F(ImageInsertionTest, ALargePictureIsPlacedCentredOnTheClickAtFourHundred)
 {
     dialogs.choose(writePicture("wide.png", {1000, 500}));
-    window.click({300, 250});
+    insertAt({300, 250});
     ASSERT_EQ(dialogs.requests().size(), 1);
     EXPECT_EQ(dialogs.requests()[0].kind, test::ScriptedFileDialogs::Kind::open);
     EXPECT_TRUE(dialogs.requests()[0].request.nameFilters.join(' ').contains("*.webp"));
@@ -94,7 +102,7 @@ TEST_F(ImageInsertionTest, ALargePictureIsPlacedCentredOnTheClickAtFourHundred)
 TEST_F(ImageInsertionTest, ASmallPictureKeepsItsSize)
 {
     dialogs.choose(writePicture("small.jpg", {300, 100}));
-    window.click({300, 250});
+    insertAt({300, 250});
     ASSERT_EQ(window.scene.elements().size(), 1);
     const KorvelElement& e = window.scene.elements()[0];
     EXPECT_EQ(QRectF(e.x, e.y, e.width, e.height), QRectF(150, 200, 300, 100));
@@ -104,7 +112,7 @@ TEST_F(ImageInsertionTest, ASmallPictureKeepsItsSize)
 TEST_F(ImageInsertionTest, CancellingInsertsNothing)
 {
     dialogs.cancel();
-    window.click({300, 250});
+    insertAt({300, 250});
     EXPECT_EQ(dialogs.requests().size(), 1);
     expectNothingInserted();
 }
@@ -112,7 +120,7 @@ TEST_F(ImageInsertionTest, CancellingInsertsNothing)
 TEST_F(ImageInsertionTest, BytesThatAreNoPictureInsertNothingAndStoreNothing)
 {
     dialogs.choose(writeFile("fake.png", "this is not a picture"));
-    window.click({300, 250});
+    insertAt({300, 250});
     expectNothingInserted();
     EXPECT_TRUE(window.appState.images().files().isEmpty());
 }
@@ -120,14 +128,14 @@ TEST_F(ImageInsertionTest, BytesThatAreNoPictureInsertNothingAndStoreNothing)
 TEST_F(ImageInsertionTest, AFileThatCannotBeReadInsertsNothing)
 {
     dialogs.choose(folder.filePath("missing.png"));
-    window.click({300, 250});
+    insertAt({300, 250});
     expectNothingInserted();
 }
 
 TEST_F(ImageInsertionTest, WithoutPanelsTheImageToolGivesWayToTheSelectTool)
 {
     window.view.setFileDialogs(nullptr);
-    window.click({300, 250});
+    insertAt({300, 250});
     expectNothingInserted();
 }
 
@@ -138,9 +146,24 @@ TEST_F(ImageInsertionTest, TheClickStartsNoGesture)
     window.press({300, 250});
     window.drag({400, 300});
     window.release({400, 300});
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(window.scene.elements().size(), 1);
     EXPECT_DOUBLE_EQ(window.scene.elements()[0].x, 275) << "the drag moved nothing";
     EXPECT_EQ(window.history.undoStack().size(), 1);
+}
+
+TEST_F(ImageInsertionTest, ThePanelComesUpOnceTheClickHasBeenHandledAndOnlyOnce)
+{
+    dialogs.choose(writePicture("a.png", {50, 50}));
+    window.press({300, 250});
+    window.release({300, 250});
+    window.click({100, 100});
+    EXPECT_TRUE(dialogs.requests().isEmpty()) << "no panel inside the click's handler";
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(dialogs.requests().size(), 1);
+    ASSERT_EQ(window.scene.elements().size(), 1);
+    EXPECT_DOUBLE_EQ(window.scene.elements()[0].x, 275) << "placed at the click that asked";
 }
 
 } // namespace

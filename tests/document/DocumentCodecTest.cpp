@@ -186,6 +186,11 @@ TEST(DocumentReader, RejectsAnyFault)
         {"fractional version", [](QJsonObject& r) { r["version"] = 2.5; }},
         {"no background", [](QJsonObject& r) { r["appState"] = QJsonObject(); }},
         {"elements not an array", [](QJsonObject& r) { r["elements"] = QJsonObject(); }},
+        {"null element", [](QJsonObject& r) { r["elements"] = QJsonArray{QJsonValue::Null}; }},
+        {"null appState", [](QJsonObject& r) { r["appState"] = QJsonValue::Null; }},
+        {"fractional gridSize", [](QJsonObject& r) { r["appState"] = QJsonObject{{"viewBackgroundColor", "#fff"}, {"gridSize", 20.5}}; }},
+        {"null file record", [](QJsonObject& r) { r["files"] = QJsonObject{{"FILE", QJsonValue::Null}}; }},
+        {"customData not an object", onElement([](QJsonObject& e) { e["customData"] = QJsonArray{1}; })},
         {"file without dataURL", [](QJsonObject& r) {
              QJsonObject files = r["files"].toObject();
              QJsonObject f = files["FILE"].toObject();
@@ -244,6 +249,14 @@ TEST(DocumentReader, RejectsMalformedJsonText)
         {"unknown escape", document(R"({"id":"A\q","type":"text","x":0,"y":0,"width":0,"height":0})")},
         {"short unicode escape", document(R"({"id":"A\u12","type":"text","x":0,"y":0,"width":0,"height":0})")},
         {"unterminated", document(good, "]")},
+        {"invalid UTF-8 byte", document("{\"id\":\"A\xff\",\"type\":\"text\",\"x\":0,\"y\":0,\"width\":0,\"height\":0}")},
+        {"overlong UTF-8", document("{\"id\":\"A\xc0\xaf\",\"type\":\"text\",\"x\":0,\"y\":0,\"width\":0,\"height\":0}")},
+        {"surrogate in UTF-8", document("{\"id\":\"A\xed\xa0\x80\",\"type\":\"text\",\"x\":0,\"y\":0,\"width\":0,\"height\":0}")},
+        {"cut-off UTF-8", document("{\"id\":\"A\xe2\x82\",\"type\":\"text\",\"x\":0,\"y\":0,\"width\":0,\"height\":0}")},
+        {"invalid UTF-8 in a key", document("{\"id\":\"A\",\"type\":\"text\",\"x\":0,\"y\":0,\"width\":0,\"height\":0,\"k\x80\":1}")},
+        {"lone high surrogate", document(R"({"id":"A\ud83d","type":"text","x":0,"y":0,"width":0,"height":0})")},
+        {"lone low surrogate", document(R"({"id":"A\ude00 ","type":"text","x":0,"y":0,"width":0,"height":0})")},
+        {"reversed surrogates", document(R"({"id":"A\ude00\ud83d","type":"text","x":0,"y":0,"width":0,"height":0})")},
         {"deep nesting", document(R"({"id":"A","type":"text","x":0,"y":0,"width":0,"height":0,"u":)" + QByteArray(100000, '[')
                                   + QByteArray(100000, ']') + "}")},
     };
@@ -258,6 +271,37 @@ TEST(DocumentReader, DecodesEscapesInKeysAndTexts)
     const auto read = DocumentReader::read(text);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->elements[0].id, QString::fromUtf8("caf\u00e9 \U0001F600 a/b"));
+}
+
+TEST(DocumentReader, ReadsWellFormedUTF8AsItStands)
+{
+    const QByteArray text = "{\"type\":\"korvel\",\"version\":2,\"source\":\"Korvel\",\"appState\":{\"viewBackgroundColor\":\"#fff\"},"
+                            "\"elements\":[{\"id\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf\",\"type\":\"text\",\"x\":0,\"y\":0,\"width\":0,\"height\":0}]}";
+    const auto read = DocumentReader::read(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->elements[0].id, QString::fromUtf8("\u00e9\u20ac\U0001F600\U0010FFFF"));
+}
+
+TEST(DocumentReader, NullOptionalListsAndMapsReadAsMissing)
+{
+    struct Case {
+        const char* name;
+        Mutation mutation;
+        std::function<bool(const KorvelFile&)> readAsMissing;
+    };
+    const Case cases[] = {
+        {"groupIds", onElement([](QJsonObject& e) { e["groupIds"] = QJsonValue::Null; }),
+         [](const KorvelFile& f) { return f.elements[0].groupIds.isEmpty(); }},
+        {"boundElements", onElement([](QJsonObject& e) { e["boundElements"] = QJsonValue::Null; }),
+         [](const KorvelFile& f) { return !f.elements[0].boundElements; }},
+        {"files", [](QJsonObject& r) { r["files"] = QJsonValue::Null; },
+         [](const KorvelFile& f) { return f.files->isEmpty(); }},
+    };
+    for (const Case& c : cases) {
+        const auto read = readMutated(c.mutation);
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_TRUE(c.readAsMissing(*read)) << c.name;
+    }
 }
 
 TEST(DocumentReader, ReadsElementListsAllOrNothing)

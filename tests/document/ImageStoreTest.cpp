@@ -1,8 +1,11 @@
 #include "FakeClock.h"
+#include "TempFolder.h"
+#include "document/ImageDecoder.h"
 #include "document/ImageStore.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -218,8 +221,56 @@ TEST(ImageStoreDecoding, AcceptsTypesWithoutAMimeMappingAndRefusesHugeImages)
         copy.replace(22, 4, reinterpret_cast<const char*>(&side), 4);
         return copy;
     };
-    EXPECT_TRUE(ImageStore::decodeImage(withSide(400)));
-    EXPECT_FALSE(ImageStore::decodeImage(withSide(40000)));
+    EXPECT_TRUE(ImageDecoder::decode(withSide(400), "image/bmp"));
+    EXPECT_FALSE(ImageDecoder::decode(withSide(40000), "image/bmp"));
+}
+
+// Embedded files come from anyone: only the picker's picture formats decode,
+// and an SVG only as declared and when it refers to nothing outside itself.
+TEST(ImageStoreDecoding, DecodesOnlyAdmittedFormatsAndSelfContainedSVG)
+{
+    test::TempFolder folder;
+    const QByteArray png = encoded(QSize(4, 4), Qt::green);
+    folder.write("secret.png", png);
+    const QString secretUrl = QUrl::fromLocalFile(folder.filePath("secret.png")).toString();
+    const auto svg = [](const QByteArray& body) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"4\" height=\"4\">"
+            + body + "</svg>";
+    };
+    const QByteArray dataImage = "data:image/png;base64," + png.toBase64();
+    const QByteArray icon = encoded(QSize(4, 4), Qt::blue, "ICO");
+    ASSERT_FALSE(icon.isEmpty()) << "ICO plugin missing";
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* mimeType;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"PNG", png, "image/png", true},
+        {"PNG under another type", png, "application/octet-stream", true},
+        {"ICO declared as PNG", icon, "image/png", false},
+        {"self-contained SVG",
+         svg("<defs><linearGradient id=\"g\"/></defs><rect width=\"4\" height=\"4\" fill=\"url(#g)\"/>"
+             "<image width=\"4\" height=\"4\" xlink:href=\"" + dataImage + "\"/>"),
+         "image/svg+xml", true},
+        {"SVG not declared as SVG", svg("<rect width=\"4\" height=\"4\"/>"), "image/png", false},
+        {"SVG drawing a local file", svg("<image width=\"4\" height=\"4\" xlink:href=\"" + folder.filePath("secret.png").toUtf8() + "\"/>"),
+         "image/svg+xml", false},
+        {"SVG drawing a file URL", svg("<image width=\"4\" height=\"4\" href=\"" + secretUrl.toUtf8() + "\"/>"), "image/svg+xml", false},
+        {"SVG with an outside style", svg("<rect width=\"4\" height=\"4\" style=\"fill:url(" + secretUrl.toUtf8() + ")\"/>"),
+         "image/svg+xml", false},
+        {"SVG with an external entity",
+         "<!DOCTYPE svg [<!ENTITY e SYSTEM \"" + secretUrl.toUtf8() + "\">]>" + svg("<text>&e;</text>"), "image/svg+xml", false},
+        {"SVG that is not XML", "<svg><rect", "image/svg+xml", false},
+    };
+    for (const Case& c : cases) {
+        ImageStore store;
+        store.replaceAll({{"F", BinaryFileData{"F", c.mimeType, ImageStore::makeDataURL(c.bytes, c.mimeType), 0}}});
+        EXPECT_EQ(store.image(QString("F")).has_value(), c.decodes) << c.name;
+        EXPECT_EQ(store.addImage(c.bytes, c.mimeType).has_value(), c.decodes) << c.name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "EditorWindow.h"
 #include "ElementFactory.h"
 #include "ElementPrinting.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 
 #include "editor/DocumentStore.h"
@@ -165,12 +166,48 @@ TEST_F(DocumentStoreTest, AFailedWriteOfANewDrawingGivesNoId)
     folder.write("Blocked", "not a folder");
     DocumentStore blocked(folder.filePath("Blocked/Documents"), clock);
     QSignalSpy spy(&blocked, &DocumentStore::documentsChanged);
-    EXPECT_FALSE(blocked.save(scene, appState, std::nullopt));
-    // A link the window holds stays as it was.
+    FileResult result;
+    EXPECT_FALSE(blocked.save(scene, appState, std::nullopt, &result));
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.reason().isEmpty());
+    // A link to an entry that is not there gives no id either: there is no
+    // drawing under it to link to.
     const QString link = "0F3C8D2A-1B4E-4C5D-9E6F-7A8B9C0D1E2F";
-    EXPECT_EQ(blocked.save(scene, appState, link), link);
+    EXPECT_FALSE(blocked.save(scene, appState, link));
     EXPECT_TRUE(blocked.documents().isEmpty());
     EXPECT_EQ(spy.count(), 0);
+}
+
+// A change whose index write failed is not lost when the next change reads
+// the index again: it is made again over it and written with it.
+TEST_F(DocumentStoreTest, AChangeWhoseIndexWriteFailedIsWrittenWithTheNext)
+{
+    const QString first = saveNew("first");
+    for (int i = 0; i < 10; ++i)
+        saveNew("filler");
+    const qsizetype indexSize = folder.read(kIndex).size();
+    ASSERT_LT(folder.read(drawingFile(first)).size(), indexSize) << "the drawing must fit where the index cannot";
+
+    FileResult result;
+    std::optional<QString> added;
+    {
+        // Room for the drawing's file, but not for the longer index.
+        const test::FileSizeLimit limit{rlim_t(indexSize)};
+        clock.advance(1);
+        appState.setCustomDocumentName("added");
+        added = store->save(scene, appState, std::nullopt, &result);
+    }
+    EXPECT_FALSE(result.ok());
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(folder.exists(drawingFile(*added)));
+    EXPECT_TRUE(namesOf(store->documents()).contains("added"));
+    EXPECT_FALSE(namesOf(openStore()->documents()).contains("added"));
+
+    EXPECT_TRUE(store->toggleFavorite(first).ok());
+    EXPECT_TRUE(namesOf(store->documents()).contains("added"));
+    const auto reopened = openStore();
+    EXPECT_TRUE(namesOf(reopened->documents()).contains("added"));
+    EXPECT_TRUE(reopened->favorites().contains(store->documents().first()));
 }
 
 TEST_F(DocumentStoreTest, ListsAreSortedNewestFirstWithTiesInIndexOrder)

@@ -29,7 +29,22 @@ const QString kUnwritableName = QString(245, QLatin1Char('n')) + QStringLiteral(
 
 class FileOperationsTest : public ::testing::Test, protected test::EditorWindow {
 protected:
-    FileOperationsTest() { scene.setElements({element("A"), element("B", 40)}); }
+    FileOperationsTest()
+    {
+        scene.setElements({element("A"), element("B", 40)});
+        QObject::connect(&appState, &AppState::fileOperationFailed,
+                         [this](const FileFailure& failure) { failures.append(failure); });
+    }
+    void expectOneFailure(FileFailure::Action action, const QString& file, const QString& reason = {})
+    {
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_EQ(failures[0].action, action);
+        EXPECT_EQ(failures[0].path, file);
+        EXPECT_FALSE(failures[0].reason.isEmpty());
+        if (!reason.isEmpty()) {
+            EXPECT_EQ(failures[0].reason, reason);
+        }
+    }
 
     void save() { appState.saveFile(scene, dialogs); }
     void saveAs() { appState.saveFileAs(scene, dialogs); }
@@ -45,6 +60,8 @@ protected:
 
     test::TempFolder folder;
     test::ScriptedFileDialogs dialogs;
+    // What the window would tell the user, in order.
+    QList<FileFailure> failures;
 };
 
 TEST_F(FileOperationsTest, SaveWithoutAFileAsksAndNamesTheDrawingAfterIt)
@@ -130,6 +147,8 @@ TEST_P(FailedSaveTest, KeepsTheOldFileAndTheUnsavedState)
     EXPECT_EQ(folder.read(target), "old contents");
     EXPECT_EQ(appState.saveStatusText(), "Unsaved changes");
     EXPECT_EQ(appState.currentFileURL(), fileBefore);
+    expectOneFailure(FileFailure::Action::save, path(target),
+                     c.unwritableDrawing ? FileResult::unwritableDrawing().reason() : QString());
     if (c.viaSaveAs) {
         // With no file adopted, the next Save asks again.
         const qsizetype asked = dialogs.requests().size();
@@ -271,6 +290,10 @@ TEST_P(OpenBadFileTest, ChangesNothing)
     EXPECT_EQ(appState.documentName(), "Mine");
     EXPECT_EQ(appState.selectedElementIds(), QSet<QString>{"A"});
     EXPECT_TRUE(appState.hasUnsavedChanges());
+    // The user is told once, for the file that could not be opened; the
+    // cancelled panel says nothing.
+    expectOneFailure(FileFailure::Action::open, path("Bad.korvel"),
+                     GetParam().contents ? FileResult::notADrawing().reason() : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -331,6 +354,19 @@ TEST_P(ExportTest, RendersNowAndAsksOnceTheCommandHasReturned)
     EXPECT_FALSE(appState.currentFileURL());
     EXPECT_TRUE(appState.hasUnsavedChanges());
     EXPECT_EQ(appState.selectedElementIds(), QSet<QString>{"A"});
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST_P(ExportTest, AFailedWriteIsReported)
+{
+    // As kUnwritableName: an existing file whose temporary sibling's name is too long.
+    const QString name = QString(245, QLatin1Char('n')) + (GetParam().png ? ".png" : ".svg");
+    folder.write(name, "old");
+    dialogs.choose(path(name));
+    exportImage();
+    runQueuedPanels();
+    expectOneFailure(FileFailure::Action::exportImage, path(name));
+    EXPECT_EQ(folder.read(name), "old");
 }
 
 TEST_P(ExportTest, CancellingWritesNothing)
@@ -340,6 +376,7 @@ TEST_P(ExportTest, CancellingWritesNothing)
     runQueuedPanels();
     EXPECT_EQ(dialogs.requests().size(), 1);
     EXPECT_TRUE(folder.entries().isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_P(ExportTest, AnEmptyDrawingGivesNoPNGButAnEmptySVG)
@@ -351,6 +388,7 @@ TEST_P(ExportTest, AnEmptyDrawingGivesNoPNGButAnEmptySVG)
     if (GetParam().png) {
         EXPECT_TRUE(dialogs.requests().isEmpty());
         EXPECT_TRUE(folder.entries().isEmpty());
+        expectOneFailure(FileFailure::Action::exportImage, "drawing.png", FileResult::emptyDrawing().reason());
     } else {
         EXPECT_EQ(folder.read(fileName()), SVGExporter::exportImage(Scene().elements(), 20).toUtf8());
     }

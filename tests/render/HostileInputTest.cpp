@@ -128,11 +128,15 @@ TEST(HostileInput, ExportsOfHostileDrawingsAreBounded)
 {
     KorvelElement a = element(ElementType::rectangle, -1e7, -1e7, 10, 10);
     KorvelElement b = element(ElementType::rectangle, 1e7, 1e7, 10, 10);
-    EXPECT_FALSE(PNGExporter::exportImage({a, b}, 2, 20, Qt::white, nullptr));
     KorvelElement huge = element(ElementType::ellipse, 0, 0, 1e7, 1e7);
     huge.fillStyle = FillStyle::dots;
     huge.backgroundColor = "#ff0000";
-    EXPECT_FALSE(PNGExporter::exportImage({huge}, 2, 20, Qt::white, nullptr));
+    // Drawn smaller, within the image bounds, rather than at scale 2.
+    const auto image = PNGExporter::renderImage({a, b, huge}, 2, 20, Qt::white, nullptr);
+    ASSERT_TRUE(image);
+    EXPECT_LE(image->width(), PNGExporter::kMaxSide);
+    EXPECT_LE(image->height(), PNGExporter::kMaxSide);
+    EXPECT_LE(qint64(image->width()) * image->height(), PNGExporter::kMaxPixels);
     const QString svg = SVGExporter::exportImage({a, b, huge}, 20);
     EXPECT_EQ(svg.count(u'\n'), 4);
 }

@@ -50,37 +50,55 @@ TEST(PNGExporter, EmptyAndDeletedDrawingsGiveNothing)
     EXPECT_FALSE(PNGExporter::exportImage(scene, 2, 20, Qt::white, nullptr));
 }
 
-TEST(PNGExporter, SizesOfNoPixelsOrBeyondTheBoundsGiveNothing)
+TEST(PNGExporter, SizesOfNoPixelsGiveNothing)
 {
     struct Case {
         const char* what;
-        QList<KorvelElement> elements;
         double scale;
         double padding;
     };
-    KorvelElement near = element(ElementType::rectangle, 0, 0, 10, 10);
-    KorvelElement far = element(ElementType::rectangle, 1e6, 1e6, 10, 10);
-    KorvelElement huge = element(ElementType::rectangle, 0, 0, 1e300, 1e300);
-    KorvelElement wide = element(ElementType::rectangle, 0, 0, 16000, 10);
-    const QList<Case> cases{
-        {"zero scale", {near}, 0, 20},
-        {"negative padding eats the box", {near}, 2, -6},
-        {"elements far apart", {near, far}, 2, 20},
-        {"a huge box", {huge}, 2, 20},
-        {"wider than a side may be", {wide}, 2, 20},
-        {"non-finite scale", {near}, std::numeric_limits<double>::quiet_NaN(), 20},
+    const KorvelElement near = element(ElementType::rectangle, 0, 0, 10, 10);
+    const Case cases[] = {
+        {"zero scale", 0, 20},
+        {"negative padding eats the box", 2, -6},
+        {"non-finite scale", std::numeric_limits<double>::quiet_NaN(), 20},
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(PNGExporter::renderImage(c.elements, c.scale, c.padding, Qt::white, nullptr)) << c.what;
+        EXPECT_FALSE(PNGExporter::renderImage({near}, c.scale, c.padding, Qt::white, nullptr)) << c.what;
+}
 
-    // Each side within 16384 pixels but 81 megapixels in all.
-    KorvelElement square = element(ElementType::rectangle, 0, 0, 8960, 8960);
-    EXPECT_FALSE(PNGExporter::renderImage({square}, 1, 20, Qt::white, nullptr));
-    // A long thin drawing within both bounds.
-    KorvelElement strip = element(ElementType::rectangle, 0, 0, 16000, 10);
-    const auto image = PNGExporter::renderImage({strip}, 1, 20, Qt::white, nullptr);
+// A drawing too big for an image at the scale asked for is drawn at the
+// largest scale at which it fits 16384 pixels a side and 64 megapixels.
+TEST(PNGExporter, DrawingsBeyondTheBoundsAreScaledDownToFit)
+{
+    struct Case {
+        const char* what;
+        QRectF box;
+        double scale;
+        QSize pixels;
+    };
+    const Case cases[] = {
+        {"within the bounds", QRectF(0, 0, 100, 50), 2, QSize(280, 180)},
+        {"wider than a side may be", QRectF(0, 0, 16000, 10), 2, QSize(16384, 51)},
+        {"81 megapixels at scale 1", QRectF(0, 0, 8960, 8960), 1, QSize(8192, 8192)},
+        {"elements far apart", QRectF(0, 0, 1e6 + 10, 1e6 + 10), 2, QSize(8191, 8191)},
+        {"a huge box", QRectF(0, 0, 1e300, 1e300), 2, QSize(8191, 8191)},
+    };
+    for (const Case& c : cases) {
+        const double scale = PNGExporter::fittingScale(c.box, 20, c.scale);
+        const QSize pixels(int((c.box.width() + 40) * scale), int((c.box.height() + 40) * scale));
+        EXPECT_LE(qint64(pixels.width()) * pixels.height(), PNGExporter::kMaxPixels) << c.what;
+        EXPECT_NEAR(pixels.width(), c.pixels.width(), 1) << c.what;
+        EXPECT_NEAR(pixels.height(), c.pixels.height(), 1) << c.what;
+    }
+
+    // A long thin drawing is made, at the width of the widest image.
+    const KorvelElement strip = element(ElementType::rectangle, 0, 0, 16000, 10);
+    const auto image = PNGExporter::renderImage({strip}, 2, 20, Qt::white, nullptr);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->size(), QSize(16040, 50));
+    EXPECT_NEAR(image->width(), 16384, 1);
+    EXPECT_LE(image->width(), 16384);
+    EXPECT_NEAR(image->height(), 51, 1);
 }
 
 TEST(PNGExporter, TheFrameTakesInWhatIsDrawnOutsideTheBox)

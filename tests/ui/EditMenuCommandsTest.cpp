@@ -1,6 +1,7 @@
 #include "ElementPrinting.h"
 #include "TempLibrary.h"
 #include "TempSettings.h"
+#include "document/ImageStore.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/History.h"
@@ -95,6 +96,51 @@ TEST_F(EditMenuTest, CopyInOneWindowPastesInAnotherWithBindingsKeptInside)
     EXPECT_EQ(second.appState().selectedElementIds(), (QSet<QString>{boxCopy.id, arrowCopy.id}));
     EXPECT_TRUE(second.appState().canUndo());
     EXPECT_TRUE(commands.undoAction()->isEnabled());
+}
+
+// The pictures of copied image elements travel with them, so a window that
+// lacks them shows them all the same.
+TEST_F(EditMenuTest, CopiedPicturesComeWithTheirElements)
+{
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    const QString named = *first.appState().images().addImage(png, "image/png");
+    const QString unnamed = *first.appState().images().addImage(png, "image/png");
+    KorvelElement picture = shape("PICTURE", 0);
+    picture.type = ElementType::image;
+    picture.fileId = named;
+    prepare(first, {picture}, {"PICTURE"});
+    commands.copySelectedElements();
+
+    activate(&second);
+    prepare(second, {}, {});
+    commands.pasteElements();
+    ASSERT_EQ(second.scene().elements().size(), 1);
+    EXPECT_EQ(second.scene().elements()[0].fileId, named);
+    EXPECT_EQ(second.appState().images().files(), (FileMap{{named, first.appState().images().files()[named]}}));
+    EXPECT_FALSE(second.appState().images().files().contains(unnamed));
+    EXPECT_TRUE(second.appState().images().image(named));
+
+    // A record the window holds under that id is its own and stays.
+    const BinaryFileData own{named, "image/png", ImageStore::makeDataURL(png, "image/png"), 1};
+    second.appState().images().replaceAll({{named, own}});
+    commands.pasteElements();
+    EXPECT_EQ(second.appState().images().files()[named], own);
+
+    // Files that do not read as a document's files bring nothing; the
+    // elements still paste.
+    const QByteArray elements = QGuiApplication::clipboard()->mimeData()->data(ElementPasteboard::mimeType);
+    for (const QByteArray& files : {QByteArray(R"({"F":null})"), QByteArray(R"({"F":{"id":"F"}})"), QByteArray("[1]")}) {
+        second.appState().images().clear();
+        auto* data = new QMimeData;
+        data->setData(ElementPasteboard::mimeType, elements);
+        data->setData(ElementPasteboard::filesMimeType, files);
+        QGuiApplication::clipboard()->setMimeData(data);
+        const qsizetype before = second.scene().elements().size();
+        commands.pasteElements();
+        EXPECT_EQ(second.scene().elements().size(), before + 1) << files.constData();
+        EXPECT_TRUE(second.appState().images().files().isEmpty()) << files.constData();
+    }
 }
 
 TEST_F(EditMenuTest, HostileClipboardDataPastesNothing)

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,19 @@ protected:
         window.appState().setCurrentFileURL(QUrl::fromLocalFile(folder.filePath("before.korvel")));
         window.appState().setCustomDocumentName(QString("Before"));
         window.history().capture(window.scene(), window.appState());
+    }
+
+    // The messages shown on `shownOn` since the last call, which closes them.
+    QStringList takeMessages(ContentView& shownOn)
+    {
+        QStringList texts;
+        for (QMessageBox* box : shownOn.findChildren<QMessageBox*>()) {
+            EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            texts.append(box->text());
+            delete box;
+        }
+        return texts;
     }
 
     test::TempSettings settings;
@@ -111,6 +125,7 @@ TEST_F(FileMenuTest, SaveAndExportsWriteTheChosenFileAndLeaveTheWindowAlone)
     const QStringList proposed = {dialogs.requests()[0].request.proposedName, dialogs.requests()[1].request.proposedName,
                                   dialogs.requests()[2].request.proposedName, dialogs.requests()[3].request.proposedName};
     EXPECT_EQ(proposed, (QStringList{"Untitled.korvel", "drawing.png", "drawing.svg", "Before.korvel"}));
+    EXPECT_TRUE(takeMessages(window).isEmpty());
 }
 
 TEST_F(FileMenuTest, EmptyDrawingsAndCancelledPanelsWriteNothingOrTheEmptyDocument)
@@ -125,6 +140,43 @@ TEST_F(FileMenuTest, EmptyDrawingsAndCancelledPanelsWriteNothingOrTheEmptyDocume
     EXPECT_FALSE(folder.exists("empty.png"));
     EXPECT_TRUE(folder.read("empty.svg").startsWith("<svg"));
     EXPECT_EQ(folder.entries(), QStringList{"empty.svg"});
+    // Only the PNG that could not be made is told; the cancelled panel says nothing.
+    EXPECT_EQ(takeMessages(window), QStringList{"Couldn't export “empty.png”: The drawing is empty."});
+}
+
+TEST_F(FileMenuTest, FailuresAreToldOnTheWindowWithTheFileAndTheReason)
+{
+    folder.write("image.json", "not a drawing");
+    dialogs.choose(folder.filePath("image.json"));
+    commands.openFile();
+    EXPECT_EQ(takeMessages(window), QStringList{"Couldn't open “image.json”: The file is not a readable drawing."});
+    EXPECT_TRUE(takeMessages(other).isEmpty());
+
+    dialogs.choose(folder.filePath("missing.korvel"));
+    commands.openFile();
+    EXPECT_EQ(takeMessages(window), QStringList{"Couldn't open “missing.korvel”: No such file or directory."});
+
+    // A name the folder takes but whose temporary sibling's name is too long.
+    const QString unwritable = QString(245, QLatin1Char('n')) + ".korvel";
+    folder.write(unwritable, "old");
+    dialogs.choose(folder.filePath(unwritable));
+    commands.saveFile();
+    const QStringList shown = takeMessages(window);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Couldn't save “" + unwritable + "”: ")) << shown[0].toStdString();
+    EXPECT_GT(shown[0].size(), QString("Couldn't save “" + unwritable + "”: .").size());
+    EXPECT_EQ(folder.read(unwritable), "old");
+}
+
+TEST_F(FileMenuTest, PanelsComeUpOnceTheKeyOrClickHasBeenHandled)
+{
+    dialogs.cancel();
+    dialogs.cancel();
+    commands.openAction()->trigger();
+    commands.saveAction()->trigger();
+    EXPECT_TRUE(dialogs.requests().isEmpty());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(dialogs.requests().size(), 2);
 }
 
 TEST_F(FileMenuTest, WithoutAnActiveWindowNothingHappens)
@@ -137,6 +189,7 @@ TEST_F(FileMenuTest, WithoutAnActiveWindowNothingHappens)
     commands.exportPNG();
     commands.exportSVG();
     commands.exportKorvel();
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(dialogs.requests().isEmpty());
     EXPECT_EQ(window.scene().elements().size(), 1);
 }
