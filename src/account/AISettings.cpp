@@ -1,29 +1,12 @@
 #include "account/AISettings.h"
 
-#include <QHostAddress>
+#include "platform/NetworkBase.h"
 
 namespace korvel {
 
 namespace {
 
 const QString overrideKey = QStringLiteral("ai_backend_url");
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host == QLatin1String("localhost"))
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-bool isNetworkBase(const QUrl& url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme();
-    return scheme == QLatin1String("https")
-        || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
-}
 
 } // namespace
 
@@ -70,7 +53,7 @@ void AISettings::load()
     const std::optional<QString> text = m_preferences.stringValue(overrideKey);
     if (text && !text->isEmpty()) {
         const QUrl url(*text, QUrl::StrictMode);
-        if (isNetworkBase(url)) {
+        if (isAllowedNetworkBase(url)) {
             setBackendBaseURL(url);
             return;
         }

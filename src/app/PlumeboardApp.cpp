@@ -1,5 +1,7 @@
 #include "app/PlumeboardApp.h"
 
+#include "account/SecretStore.h"
+#include "platform/Clock.h"
 #include "platform/Updater.h"
 #include "ui/CheckForUpdatesView.h"
 #include "ui/ContentView.h"
@@ -12,10 +14,13 @@
 
 namespace korvel {
 
-PlumeboardApp::PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences& preferences, QObject* parent)
+PlumeboardApp::PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences& preferences,
+                             std::unique_ptr<SecretStore> secrets, QObject* parent)
     : QObject(parent)
     , m_updater(std::move(updater))
     , m_preferences(preferences)
+    , m_secrets(std::move(secrets))
+    , m_account(m_network, *m_secrets, Clock::system())
     , m_checkForUpdates(new CheckForUpdatesView(*m_updater, this))
     , m_fileCommands(new FileMenuCommands(this))
     , m_editCommands(new EditMenuCommands(this))
@@ -30,7 +35,7 @@ PlumeboardApp::~PlumeboardApp()
 
 ContentView* PlumeboardApp::openWindow()
 {
-    auto* window = new ContentView(m_preferences);
+    auto* window = new ContentView(m_preferences, m_account);
     window->setAttribute(Qt::WA_DeleteOnClose);
     installMenus(*window);
     window->resize(1280, 800);

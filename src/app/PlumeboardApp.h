@@ -1,8 +1,10 @@
 #pragma once
 
+#include "account/AccountSession.h"
 #include "platform/Preferences.h"
 
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -13,20 +15,27 @@ class CheckForUpdatesView;
 class ContentView;
 class EditMenuCommands;
 class FileMenuCommands;
+class SecretStore;
 class Updater;
 
-// The application: the one updater, for the whole run, and the windows, each
-// with its own model objects. Commands act on the active window's objects.
+// The application: the one updater, network access manager and secret store,
+// for the whole run, and the windows, each with its own model objects.
+// Commands act on the active window's objects.
 class PlumeboardApp : public QObject {
     Q_OBJECT
 public:
-    PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences& preferences, QObject* parent = nullptr);
+    // `secrets` holds the account's token set (the system keychain in the
+    // application).
+    PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences& preferences,
+                  std::unique_ptr<SecretStore> secrets, QObject* parent = nullptr);
     ~PlumeboardApp() override;
 
     Updater& updater() const { return *m_updater; }
     CheckForUpdatesView& checkForUpdatesItem() const { return *m_checkForUpdates; }
     FileMenuCommands& fileCommands() const { return *m_fileCommands; }
     EditMenuCommands& editCommands() const { return *m_editCommands; }
+    // Shared by every window's account and backend clients.
+    AccountSession& account() { return m_account; }
 
     // Opens a new window at 1280 x 800, centred on the screen.
     ContentView* openWindow();
@@ -40,6 +49,9 @@ private:
 
     std::unique_ptr<Updater> m_updater;
     Preferences m_preferences;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<SecretStore> m_secrets;
+    AccountSession m_account;
     CheckForUpdatesView* m_checkForUpdates;
     FileMenuCommands* m_fileCommands;
     EditMenuCommands* m_editCommands;

@@ -1,3 +1,5 @@
+#include "account/KeychainSecretStore.h"
+#include "account/TokenKeys.h"
 #include "app/PlumeboardApp.h"
 #include "platform/Updater.h"
 #include "platform/UrlRouter.h"
@@ -21,7 +23,10 @@ int main(int argc, char* argv[])
     // The theme reads the platform's appearance before installing its own palette.
     Theme::shared().applyToApplication();
 
-    PlumeboardApp korvel(Updater::createStandard(), Preferences::standard());
+    // The keychain is read once, now; the windows' accounts wait for it.
+    PlumeboardApp korvel(Updater::createStandard(), Preferences::standard(),
+                         std::make_unique<KeychainSecretStore>(KeychainSecretStore::applicationService(),
+                                                               TokenKeys::all()));
     QObject::connect(&router, &UrlRouter::raiseRequested, &korvel, &PlumeboardApp::raiseWindow);
     QObject::connect(&router, &UrlRouter::linkReceived, &korvel, &PlumeboardApp::raiseWindow);
     korvel.openWindow();

@@ -1,6 +1,7 @@
 #include "editor/AppState.h"
 
 #include "account/AISettings.h"
+#include "account/AccountSession.h"
 #include "account/AuthManager.h"
 #include "document/ImageStore.h"
 #include "document/TextEquality.h"
@@ -42,13 +43,31 @@ const QString kDarkModeKey = QStringLiteral("pref_dark_mode");
 
 } // namespace
 
+AppState::AppState(const Preferences& preferences, AccountSession& account, QObject* parent)
+    : AppState(preferences, &account, nullptr, parent)
+{
+}
+
 AppState::AppState(const Preferences& preferences, QObject* parent)
+    : AppState(preferences, nullptr, AccountSession::detached(), parent)
+{
+}
+
+AppState::AppState(const Preferences& preferences, AccountSession* account,
+                   std::unique_ptr<AccountSession> detachedAccount, QObject* parent)
     : QObject(parent)
+    , m_detachedAccount(std::move(detachedAccount))
     , m_aiSettings(new AISettings(preferences, this))
-    , m_auth(new AuthManager(this))
+    , m_auth(new AuthManager(account ? *account : *m_detachedAccount, preferences, this))
     , m_images(new ImageStore(this))
 {
     readPreferences(preferences);
+}
+
+AppState::~AppState()
+{
+    // The account goes before a detached ground it stands on.
+    delete m_auth;
 }
 
 AppState::AppState(QObject* parent)

@@ -12,10 +12,12 @@
 #include <QSet>
 #include <QString>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 namespace korvel {
 
+class AccountSession;
 class AISettings;
 class AuthManager;
 class FileDialogs;
@@ -68,8 +70,14 @@ class AppState : public QObject {
 public:
     // Reads the grid, stroke width and dark mode preferences once, here. The
     // backend settings keep `preferences` for their own later load.
+    // The window's account stands on `account`, the application's shared
+    // ground (network, secrets, process-wide sign-out).
+    AppState(const Preferences& preferences, AccountSession& account, QObject* parent = nullptr);
+    // A window without the application (drawing tests): its account gets a
+    // detached ground of its own that never reaches the keychain.
     explicit AppState(const Preferences& preferences, QObject* parent = nullptr);
     explicit AppState(QObject* parent = nullptr);
+    ~AppState() override;
 
     // The owned objects are never replaced.
     AISettings& aiSettings() { return *m_aiSettings; }
@@ -250,10 +258,13 @@ signals:
     void customDocumentNameChanged();
 
 private:
+    AppState(const Preferences& preferences, AccountSession* account,
+             std::unique_ptr<AccountSession> detachedAccount, QObject* parent);
     void readPreferences(const Preferences& preferences);
     // Prunes the image store and writes the document to `path`.
     bool writeDocument(Scene& scene, const QString& path);
 
+    std::unique_ptr<AccountSession> m_detachedAccount;
     AISettings* m_aiSettings;
     AuthManager* m_auth;
     ImageStore* m_images;

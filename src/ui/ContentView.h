@@ -4,6 +4,7 @@
 
 namespace korvel {
 
+class AccountSession;
 class AppState;
 class CanvasView;
 class FileDialogs;
@@ -16,6 +17,10 @@ class Scene;
 class ContentView : public QMainWindow {
     Q_OBJECT
 public:
+    // `account` is the application's shared ground: its network access serves
+    // every client of the window.
+    ContentView(const Preferences& preferences, AccountSession& account, QWidget* parent = nullptr);
+    // A window of its own, without the application (tests of the window).
     explicit ContentView(const Preferences& preferences, QWidget* parent = nullptr);
     ~ContentView() override;
 
@@ -26,12 +31,18 @@ public:
     FileDialogs& fileDialogs() const { return *m_fileDialogs; }
     CanvasView& canvas() const { return *m_canvas; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    ContentView(AppState* appState, QWidget* parent);
+
     AppState* m_appState;
     Scene* m_scene;
     History* m_history;
     FileDialogs* m_fileDialogs;
     CanvasView* m_canvas;
+    bool m_shownOnce = false;
 };
 
 } // namespace korvel

@@ -1,3 +1,4 @@
+#include "FakeAccount.h"
 #include "account/AuthManager.h"
 
 #include <QSignalSpy>
@@ -10,7 +11,8 @@ namespace {
 
 TEST(AuthManager, IsCreatedSignedOut)
 {
-    AuthManager auth;
+    test::FakeAccount account;
+    AuthManager& auth = account.window();
     EXPECT_FALSE(auth.isSignedIn());
     EXPECT_FALSE(auth.isAuthenticating());
     EXPECT_FALSE(auth.needsConfirmation());
@@ -35,7 +37,8 @@ class AuthManagerProperty : public ::testing::TestWithParam<PropertyCase> {
 TEST_P(AuthManagerProperty, NotifiesOnlyWhenTheValueChanges)
 {
     const PropertyCase& c = GetParam();
-    AuthManager auth;
+    test::FakeAccount account;
+    AuthManager& auth = account.window();
     QSignalSpy spy(&auth, c.changed);
     c.writeInitial(auth);
     EXPECT_EQ(spy.count(), 0);
@@ -83,7 +86,8 @@ class AuthManagerError : public ::testing::TestWithParam<ErrorCase> {
 TEST_P(AuthManagerError, ShowsTheSentenceAndEndsTheFlow)
 {
     const ErrorCase& c = GetParam();
-    AuthManager auth;
+    test::FakeAccount account;
+    AuthManager& auth = account.window();
     auth.setEmail(QStringLiteral("earlier@example.com"));
     auth.setAuthenticating(true);
     auth.handleCognitoError({QString::fromUtf8(c.type), QString::fromUtf8(c.serviceMessage)},
@@ -114,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AuthManagerError, ::testing::Values(
 
 TEST(AuthManager, UnconfirmedAccountAsksForTheCodeOfThatAddress)
 {
-    AuthManager auth;
+    test::FakeAccount account;
+    AuthManager& auth = account.window();
     auth.setAuthenticating(true);
     auth.handleCognitoError({QStringLiteral("UserNotConfirmedException"), QStringLiteral("User is not confirmed.")},
                             QStringLiteral("ann@example.com"));

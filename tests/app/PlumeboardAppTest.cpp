@@ -1,5 +1,6 @@
 #include "FakeUpdater.h"
 #include "TempSettings.h"
+#include "account/MemorySecretStore.h"
 #include "app/PlumeboardApp.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
@@ -39,7 +40,8 @@ protected:
 
     test::TempSettings settings;
     test::FakeUpdater* updater = new test::FakeUpdater(false);
-    PlumeboardApp app{std::unique_ptr<Updater>(updater), settings.preferences()};
+    PlumeboardApp app{std::unique_ptr<Updater>(updater), settings.preferences(),
+                      std::make_unique<MemorySecretStore>()};
 };
 
 TEST_F(PlumeboardAppTest, CommandsReachOnlyTheActiveWindow)
