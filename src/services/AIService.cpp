@@ -1,11 +1,10 @@
 #include "services/AIService.h"
 
 #include "account/AISettings.h"
+#include "platform/HttpCall.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QVariant>
 #include <cmath>
 
@@ -192,13 +191,12 @@ void AIService::textToDiagram(QNetworkAccessManager& network, const QString& pro
                               const QString& identityToken, QObject* context,
                               std::function<void(const Outcome&)> done)
 {
-    QNetworkReply* reply = network.post(diagramRequest(baseURL, identityToken), diagramBody(prompt));
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
-        reply->deleteLater();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        done(readReply(status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt, reply->readAll(),
-                       reply->errorString()));
-    });
+    HttpCall::Options options;
+    options.maxBodyBytes = maxReplyBytes;
+    HttpCall::send(network, diagramRequest(baseURL, identityToken), "POST", diagramBody(prompt), options, context,
+                   [done = std::move(done)](const HttpResult& result) {
+                       done(readReply(result.status, result.body, result.failure));
+                   });
 }
 
 } // namespace korvel

@@ -1,10 +1,9 @@
 #include "services/UpdatesService.h"
 
 #include "account/AISettings.h"
+#include "platform/HttpCall.h"
 #include "services/UpdatesResponse.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace korvel {
@@ -65,12 +64,10 @@ void UpdatesService::refresh()
     QNetworkRequest request(AISettings::requestURL(m_baseURL, QStringLiteral("api/updates")));
     // A cached reply only after the server confirmed it is still current.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
-    QNetworkReply* reply = m_network.get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        finish(status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt, reply->readAll(),
-               reply->errorString());
+    HttpCall::Options options;
+    options.maxBodyBytes = maxReplyBytes;
+    HttpCall::send(m_network, request, "GET", {}, options, this, [this](const HttpResult& result) {
+        finish(result.status, result.body, result.failure);
     });
 }
 
