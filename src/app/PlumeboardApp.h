@@ -43,9 +43,15 @@ public:
     QList<ContentView*> windows() const;
     // Brings the most recently used window to the front, or opens one.
     void raiseWindow();
+    // Takes a "korvel:" link from the link router. A sign-in callback (host
+    // "auth") goes to the window whose account started that sign-in, which
+    // comes to the front; one that no sign-in is waiting for is dropped.
+    // Any other link brings a window forward.
+    void openLink(const QUrl& link);
 
 private:
     void installMenus(ContentView& window);
+    static void bringToFront(ContentView& window);
 
     std::unique_ptr<Updater> m_updater;
     Preferences m_preferences;

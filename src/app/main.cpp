@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
                          std::make_unique<KeychainSecretStore>(KeychainSecretStore::applicationService(),
                                                                TokenKeys::all()));
     QObject::connect(&router, &UrlRouter::raiseRequested, &korvel, &PlumeboardApp::raiseWindow);
-    QObject::connect(&router, &UrlRouter::linkReceived, &korvel, &PlumeboardApp::raiseWindow);
+    QObject::connect(&router, &UrlRouter::linkReceived, &korvel, &PlumeboardApp::openLink);
     korvel.openWindow();
     return app.exec();
 }
