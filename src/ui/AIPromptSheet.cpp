@@ -6,18 +6,21 @@
 #include "services/AIGenerationController.h"
 #include "ui/CapsuleLabel.h"
 #include "ui/Hairline.h"
+#include "ui/IconButton.h"
 #include "ui/Icons.h"
+#include "ui/LoginView.h"
 #include "ui/PlainLabel.h"
+#include "ui/RoundedBox.h"
 #include "ui/SendButton.h"
+#include "ui/UiFont.h"
+#include "ui/WidgetColors.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -42,15 +45,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         const bool focused = m_focusSource && m_focusSource->hasFocus();
-        const qreal lineWidth = focused ? 1.5 : 1.0;
-        const QRectF box = QRectF(rect()).adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
-        QPainterPath shape;
-        shape.addRoundedRect(box, 16, 16);
-        painter.fillPath(shape, Color::themeCard().current());
-        painter.setPen(QPen(focused ? Color::themeAccent().current() : Color::themeBorder().current(), lineWidth));
-        painter.drawPath(shape);
+        paintRoundedBox(painter, QRectF(rect()), 16, Color::themeCard().current(),
+                        focused ? Color::themeAccent().current() : Color::themeBorder().current(), focused ? 1.5 : 1.0);
     }
 
 private:
@@ -59,12 +56,10 @@ private:
 
 } // namespace
 
-AIPromptSheet::AIPromptSheet(AppState& appState, AIGenerationController& generation, LoginPanelFactory makeLoginPanel,
-                             QWidget* parent)
+AIPromptSheet::AIPromptSheet(AppState& appState, AIGenerationController& generation, QWidget* parent)
     : QDialog(parent)
     , m_appState(appState)
     , m_generation(generation)
-    , m_makeLoginPanel(std::move(makeLoginPanel))
     , m_pages(new QStackedWidget(this))
 {
     setWindowModality(Qt::WindowModal);
@@ -172,11 +167,11 @@ void AIPromptSheet::showGate()
         return;
     }
     if (!m_login) {
-        m_login = m_makeLoginPanel(m_appState.auth(), [this] { reject(); });
+        m_login = new LoginView(m_appState.auth(), [this] { reject(); });
         m_pages->addWidget(m_login);
     }
     m_pages->setCurrentWidget(m_login);
-    setFixedSize(m_login->sizeHint().expandedTo(m_login->minimumSize()));
+    setFixedSize(m_login->sizeHint());
 }
 
 void AIPromptSheet::refreshUsage()
@@ -222,13 +217,10 @@ bool AIPromptSheet::eventFilter(QObject* watched, QEvent* event)
 
 void AIPromptSheet::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     if (m_pages->currentWidget() != m_prompt)
         return;
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 22, 22);
-    painter.fillPath(shape, Color::themePanel().current());
+    QPainter painter(this);
+    paintRoundedBox(painter, QRectF(rect()), 22, Color::themePanel().current());
 }
 
 QWidget* AIPromptSheet::promptLayout()
@@ -259,15 +251,10 @@ QWidget* AIPromptSheet::header()
     layout->addWidget(new PlainLabel(tr("Text to diagram"), 16, QFont::DemiBold, Color::themeTextPrimary(), row));
     layout->addWidget(new CapsuleLabel(tr("AI Beta"), 10, Color::themeAccent(), 7, 2, row));
     layout->addStretch();
-    auto* close = new QToolButton(row);
+    auto* close = new IconButton(QStringLiteral("xmark"), 12, Color::themeTextSecondary(), row);
     close->setObjectName(QStringLiteral("closeButton"));
-    close->setFixedSize(28, 28);
-    close->setIcon(Icons::named(QStringLiteral("xmark"), Color::themeTextSecondary()));
-    close->setIconSize(QSize(12, 12));
-    close->setAutoRaise(true);
-    close->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 14px; }")
-                             .arg(Color::themeCard().current().name()));
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    close->setBackdrop(Color::themeCard(), 28);
+    connect(close, &IconButton::clicked, this, &QDialog::reject);
     layout->addWidget(close);
     return row;
 }
@@ -308,12 +295,8 @@ QWidget* AIPromptSheet::bottomColumn()
 
     auto* options = new QHBoxLayout;
     m_replace = new QCheckBox(tr("Replace canvas"), bottom);
-    QFont f = m_replace->font();
-    f.setPixelSize(12);
-    m_replace->setFont(f);
-    QPalette p = m_replace->palette();
-    p.setColor(QPalette::WindowText, Color::themeTextSecondary().current());
-    m_replace->setPalette(p);
+    m_replace->setFont(uiFont(12));
+    setTextColor(*m_replace, Color::themeTextSecondary().current());
     m_replaceCaption = new PlainLabel(tr("Adds below your existing drawing"), 11, QFont::Normal,
                                       Color::themeTextMuted(), bottom);
     m_replaceCaption->setObjectName(QStringLiteral("replaceCaption"));
@@ -337,11 +320,9 @@ QWidget* AIPromptSheet::bottomColumn()
     m_editor->viewport()->setAutoFillBackground(false);
     m_editor->setAutoFillBackground(false);
     m_editor->document()->setDocumentMargin(0);
-    QFont editorFont = m_editor->font();
-    editorFont.setPixelSize(14);
-    m_editor->setFont(editorFont);
+    m_editor->setFont(uiFont(14));
+    setTextColor(*m_editor, Color::themeTextPrimary().current());
     QPalette editorPalette = m_editor->palette();
-    editorPalette.setColor(QPalette::Text, Color::themeTextPrimary().current());
     editorPalette.setColor(QPalette::PlaceholderText, Color::themeTextMuted().current());
     m_editor->setPalette(editorPalette);
     m_editor->setPlaceholderText(tr("Start typing your diagram idea here\u2026 (Shift + Enter for new line)"));

@@ -3,7 +3,6 @@
 #include "services/GenerationOutcome.h"
 
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -14,7 +13,7 @@ namespace korvel {
 
 class AIGenerationController;
 class AppState;
-class AuthManager;
+class LoginView;
 class PlainLabel;
 class SendButton;
 
@@ -25,12 +24,7 @@ class SendButton;
 class AIPromptSheet : public QDialog {
     Q_OBJECT
 public:
-    // Builds the login panel for `auth`; the panel calls `onClose` to close
-    // the sheet.
-    using LoginPanelFactory = std::function<QWidget*(AuthManager& auth, std::function<void()> onClose)>;
-
-    AIPromptSheet(AppState& appState, AIGenerationController& generation, LoginPanelFactory makeLoginPanel,
-                  QWidget* parent = nullptr);
+    AIPromptSheet(AppState& appState, AIGenerationController& generation, QWidget* parent = nullptr);
 
     QString promptText() const;
     void setPromptText(const QString& text);
@@ -68,10 +62,9 @@ private:
 
     AppState& m_appState;
     AIGenerationController& m_generation;
-    LoginPanelFactory m_makeLoginPanel;
     QStackedWidget* m_pages;
     QWidget* m_prompt;
-    QWidget* m_login = nullptr;
+    LoginView* m_login = nullptr;
     QTextEdit* m_editor = nullptr;
     QWidget* m_editorBox = nullptr;
     SendButton* m_send = nullptr;

@@ -1,7 +1,10 @@
 #include "ui/CapsuleLabel.h"
 
+#include "ui/RoundedBox.h"
+#include "ui/UiFont.h"
+#include "ui/WidgetColors.h"
+
 #include <QPainter>
-#include <QPainterPath>
 
 namespace korvel {
 
@@ -11,13 +14,8 @@ CapsuleLabel::CapsuleLabel(const QString& text, int pixelSize, const Color& fill
     , m_fill(fill.current())
 {
     setTextFormat(Qt::PlainText);
-    QFont f = font();
-    f.setPixelSize(pixelSize);
-    f.setBold(true);
-    setFont(f);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    setPalette(p);
+    setFont(uiFont(pixelSize, QFont::Bold));
+    setTextColor(*this, Qt::black);
     setContentsMargins(paddingX, paddingY, paddingX, paddingY);
     setAlignment(Qt::AlignCenter);
     setText(text);
@@ -29,10 +27,7 @@ void CapsuleLabel::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect());
-        QPainterPath capsule;
-        capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
-        painter.fillPath(capsule, m_fill);
+        paintRoundedBox(painter, QRectF(rect()), height() / 2.0, m_fill);
     }
     QLabel::paintEvent(event);
 }

@@ -1,5 +1,8 @@
 #include "ui/PlainLabel.h"
 
+#include "ui/UiFont.h"
+#include "ui/WidgetColors.h"
+
 namespace korvel {
 
 PlainLabel::PlainLabel(const QString& text, int pixelSize, QFont::Weight weight, const Color& colour,
@@ -7,19 +10,9 @@ PlainLabel::PlainLabel(const QString& text, int pixelSize, QFont::Weight weight,
     : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
-    QFont f = font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    setFont(f);
-    setColour(colour);
+    setFont(uiFont(pixelSize, weight));
+    setTextColor(*this, colour.current());
     setText(text);
-}
-
-void PlainLabel::setColour(const Color& colour)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, colour.current());
-    setPalette(p);
 }
 
 } // namespace korvel

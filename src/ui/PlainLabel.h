@@ -15,8 +15,6 @@ class PlainLabel : public QLabel {
 public:
     PlainLabel(const QString& text, int pixelSize, QFont::Weight weight, const Color& colour,
                QWidget* parent = nullptr);
-
-    void setColour(const Color& colour);
 };
 
 } // namespace korvel

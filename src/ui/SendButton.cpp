@@ -1,7 +1,6 @@
 #include "ui/SendButton.h"
 
 #include "ui/Icons.h"
-#include "ui/Spinner.h"
 #include "ui/ThemePalette.h"
 
 #include <QPainter>
@@ -10,18 +9,16 @@ namespace korvel {
 
 SendButton::SendButton(QWidget* parent)
     : QAbstractButton(parent)
-    , m_spinner(new Spinner(Qt::black, 16, this))
 {
     setFixedSize(40, 40);
     setCursor(Qt::PointingHandCursor);
-    m_spinner->move(12, 12);
-    m_spinner->hide();
+    connect(&m_spinner, &ProgressSpinner::turned, this, qOverload<>(&QWidget::update));
 }
 
 void SendButton::setProcessing(bool processing)
 {
     m_processing = processing;
-    m_spinner->setVisible(processing);
+    m_spinner.setSpinning(processing);
     update();
 }
 
@@ -33,10 +30,11 @@ void SendButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(ThemePalette::accentGradient());
     painter.drawEllipse(rect());
-    if (!m_processing) {
-        const QPixmap arrow = Icons::pixmap(QStringLiteral("arrow.up"), Qt::black, QSize(16, 16), devicePixelRatioF());
-        painter.drawPixmap(12, 12, arrow);
+    if (m_processing) {
+        m_spinner.paint(painter, QRectF(12, 12, 16, 16), Qt::black);
+        return;
     }
+    painter.drawPixmap(12, 12, Icons::pixmap(QStringLiteral("arrow.up"), Qt::black, QSize(16, 16), devicePixelRatioF()));
 }
 
 } // namespace korvel

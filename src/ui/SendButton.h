@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/ProgressSpinner.h"
+
 #include <QAbstractButton>
 
 namespace korvel {
-
-class Spinner;
 
 // The prompt sheet's round send button: the accent gradient with an up
 // arrow, or a spinner while a generation runs; half transparent when it
@@ -23,7 +23,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Spinner* m_spinner;
+    ProgressSpinner m_spinner;
     bool m_processing = false;
 };
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ui/ProgressSpinner.h"
+
 #include <QColor>
 #include <QWidget>
 
-class QTimer;
-
 namespace korvel {
 
-// A small indeterminate progress indicator: an arc that turns while shown.
+// A small indeterminate progress indicator as a widget of its own: it turns
+// while shown.
 class Spinner : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +21,7 @@ protected:
 
 private:
     QColor m_colour;
-    QTimer* m_timer;
-    int m_angle = 0;
+    ProgressSpinner m_spinner;
 };
 
 } // namespace korvel

@@ -6,10 +6,11 @@
 #include "ui/Icons.h"
 #include "ui/PlainLabel.h"
 #include "ui/Spinner.h"
+#include "ui/TextLinkButton.h"
+#include "ui/UiFont.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -22,10 +23,10 @@ constexpr int popoverMaxHeight = 420;
 
 } // namespace
 
-WhatsNewPopover::WhatsNewPopover(UpdatesService& service, std::function<void(const QUrl&)> openUrl, QWidget* parent)
+WhatsNewPopover::WhatsNewPopover(UpdatesService& service, UrlOpener& opener, QWidget* parent)
     : QFrame(parent, Qt::Popup)
     , m_service(service)
-    , m_openUrl(std::move(openUrl))
+    , m_opener(opener)
     , m_layout(new QVBoxLayout(this))
 {
     setFixedWidth(popoverWidth);
@@ -176,17 +177,9 @@ QWidget* WhatsNewPopover::updateRow(const UpdateItem& item)
     layout->addWidget(body);
 
     if (const std::optional<QUrl> url = learnMoreUrl(item.url)) {
-        auto* link = new QPushButton(tr("Learn more"), row);
+        auto* link = new TextLinkButton(tr("Learn more"), uiFont(12, QFont::Medium), Color::themeAccentDark(), row);
         link->setObjectName(QStringLiteral("learnMore"));
-        link->setFlat(true);
-        link->setCursor(Qt::PointingHandCursor);
-        QFont f = link->font();
-        f.setPixelSize(12);
-        f.setWeight(QFont::Medium);
-        link->setFont(f);
-        link->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
-                                .arg(Color::themeAccentDark().current().name()));
-        connect(link, &QPushButton::clicked, this, [this, url = *url] { m_openUrl(url); });
+        connect(link, &TextLinkButton::clicked, this, [this, url = *url] { m_opener.openUrl(url); });
         layout->addWidget(link, 0, Qt::AlignLeft);
     }
     return row;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/UrlOpener.h"
+
 #include <QFrame>
 #include <QUrl>
-#include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -19,8 +21,8 @@ class WhatsNewPopover : public QFrame {
 public:
     enum class Content { loading, empty, list };
 
-    // `openUrl` opens an entry's "Learn more" address in the browser.
-    WhatsNewPopover(UpdatesService& service, std::function<void(const QUrl&)> openUrl, QWidget* parent = nullptr);
+    // `opener` opens an entry's "Learn more" address in the browser.
+    WhatsNewPopover(UpdatesService& service, UrlOpener& opener = UrlOpener::standard(), QWidget* parent = nullptr);
 
     Content content() const { return m_content; }
 
@@ -44,7 +46,7 @@ private:
     QWidget* typeBadge(const QString& type);
 
     UpdatesService& m_service;
-    std::function<void(const QUrl&)> m_openUrl;
+    UrlOpener& m_opener;
     QVBoxLayout* m_layout;
     QWidget* m_heading;
     QWidget* m_contentWidget = nullptr;

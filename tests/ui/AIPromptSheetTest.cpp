@@ -9,8 +9,10 @@
 #include "editor/History.h"
 #include "services/AIGenerationController.h"
 #include "ui/AIPromptSheet.h"
+#include "ui/LoginView.h"
 #include "ui/SendButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,13 +30,7 @@ protected:
 
     AIPromptSheet* openSheet(AppState& state)
     {
-        auto* sheet = new AIPromptSheet(state, controller, [this](AuthManager&, std::function<void()> onClose) {
-            closeLogin = std::move(onClose);
-            auto* panel = new QWidget;
-            panel->setObjectName(QStringLiteral("loginPanel"));
-            panel->setMinimumSize(420, 560);
-            return panel;
-        });
+        auto* sheet = new AIPromptSheet(state, controller);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->show();
         return sheet;
@@ -62,7 +58,6 @@ protected:
     History history{clock};
     test::ScriptedAIFeatures features;
     AIGenerationController controller{appState, scene, history, features, [] { return QSizeF(1000, 700); }};
-    std::function<void()> closeLogin;
 };
 
 TEST_F(AIPromptSheetTest, ReturnKeys)
@@ -93,7 +88,7 @@ TEST_F(AIPromptSheetTest, ReturnKeys)
         SCOPED_TRACE(c.name);
         test::ScriptedAIFeatures scripted;
         AIGenerationController generation(appState, scene, history, scripted, [] { return std::nullopt; });
-        AIPromptSheet sheet(appState, generation, {});
+        AIPromptSheet sheet(appState, generation);
         sheet.setPromptText(c.prompt);
         sheet.editor().moveCursor(QTextCursor::End);
         press(sheet, c.key, c.modifiers, c.autoRepeat);
@@ -185,8 +180,9 @@ TEST_F(AIPromptSheetTest, SignedOutTheSheetShowsTheLoginPanelWhoseCloseClosesIt)
 
     appState.auth().setSignedIn(false);
     ASSERT_TRUE(sheet->showsLoginPanel());
-    ASSERT_TRUE(closeLogin);
-    closeLogin();
+    auto* loginClose = sheet->findChild<LoginView*>()->findChild<QAbstractButton*>(QStringLiteral("closeButton"));
+    ASSERT_NE(loginClose, nullptr);
+    loginClose->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull());
 }

@@ -1,4 +1,5 @@
 #include "FakeHttpServer.h"
+#include "RecordingUrlOpener.h"
 #include "TempSettings.h"
 #include "WaitUntil.h"
 
@@ -8,7 +9,7 @@
 
 #include <QLabel>
 #include <QNetworkAccessManager>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -54,8 +55,7 @@ protected:
     test::TempSettings settings;
     QNetworkAccessManager network;
     UpdatesService service{network, settings.preferences(), server.url(QStringLiteral("/"))};
-    QList<QUrl> opened;
-    std::function<void(const QUrl&)> recordOpen = [this](const QUrl& url) { opened.append(url); };
+    test::RecordingUrlOpener recordOpen;
 };
 
 TEST_F(WhatsNewPopoverTest, ContentFollowsTheServiceLiveWhileOpen)
@@ -138,10 +138,10 @@ TEST_F(WhatsNewPopoverTest, LearnMoreOnlyForWebAddresses)
         200, feed({entry("a", "fix", R"("https://korvel.test/a")"), entry("b", "fix", "null"),
                    entry("c", "fix", R"("file:///tmp/x")")})));
     WhatsNewPopover popover(service, recordOpen);
-    const QList<QPushButton*> links = popover.findChildren<QPushButton*>(QStringLiteral("learnMore"));
+    const QList<QAbstractButton*> links = popover.findChildren<QAbstractButton*>(QStringLiteral("learnMore"));
     ASSERT_EQ(links.size(), 1);
     links.first()->click();
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://korvel.test/a"))});
+    EXPECT_EQ(recordOpen.opened, QList<QUrl>{QUrl(QStringLiteral("https://korvel.test/a"))});
 }
 
 TEST_F(WhatsNewPopoverTest, FeedTextIsShownLiterally)
