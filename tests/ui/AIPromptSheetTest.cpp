@@ -9,6 +9,7 @@
 #include "editor/History.h"
 #include "services/AIGenerationController.h"
 #include "ui/AIPromptSheet.h"
+#include "ui/ContentView.h"
 #include "ui/LoginView.h"
 #include "ui/SendButton.h"
 
@@ -248,6 +249,32 @@ TEST_F(AIPromptSheetTest, ASheetClosedDuringTheRequestStillGetsItsElementsPlaced
     EXPECT_EQ(QPointF(scene.elements().first().x, scene.elements().first().y), QPointF(80, 80));
     EXPECT_EQ(appState.selectedElementIds(), QSet<QString>{box.id});
     EXPECT_TRUE(appState.canUndo());
+}
+
+} // namespace
+} // namespace korvel
+
+namespace korvel {
+namespace {
+
+TEST(ContentViewAIPromptTest, TheFlagPresentsAFreshSheetAndClosingItClearsTheFlag)
+{
+    test::TempSettings settings;
+    ContentView window(settings.preferences());
+    window.appState().setShowAIPrompt(true);
+    ASSERT_NE(window.aiPromptSheet(), nullptr);
+    window.aiPromptSheet()->setPromptText(QStringLiteral("typed"));
+    window.aiPromptSheet()->close();
+    EXPECT_FALSE(window.appState().showAIPrompt());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.aiPromptSheet(), nullptr);
+
+    window.appState().setShowAIPrompt(true);
+    ASSERT_NE(window.aiPromptSheet(), nullptr);
+    EXPECT_EQ(window.aiPromptSheet()->promptText(), "");
+    window.appState().setShowAIPrompt(false);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.aiPromptSheet(), nullptr);
 }
 
 } // namespace
