@@ -1,7 +1,8 @@
+#include "support/SteppingClock.h"
+
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/History.h"
-#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -11,14 +12,7 @@
 namespace korvel {
 namespace {
 
-// Every reading is a second after the last, so no two captures merge.
-class SteppingClock final : public Clock {
-public:
-    double now() const override { return m_now += 1.0; }
-
-private:
-    mutable double m_now = 0;
-};
+using bench::SteppingClock;
 
 QList<KorvelElement> drawing(qsizetype count)
 {

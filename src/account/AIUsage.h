@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace korvel {
 
 // The daily generation allowance that an AI reply reported.
 struct AIUsage {
-    int remaining = 0;
-    int limit = 0;
+    qint64 remaining = 0;
+    qint64 limit = 0;
 
     friend bool operator==(const AIUsage&, const AIUsage&) = default;
 };

@@ -31,6 +31,8 @@ public:
     const QList<Delta>& redoStack() const { return m_redoStack; }
     bool canUndo() const { return !m_undoStack.isEmpty(); }
     bool canRedo() const { return !m_redoStack.isEmpty(); }
+    // Whether the first capture, which only takes the baseline, has run.
+    bool hasBaseline() const { return m_lastSnapshot.has_value(); }
 
     // Records what changed since the last capture. The first capture only
     // takes the baseline. A recorded change marks the drawing as having

@@ -1,5 +1,7 @@
 #include "ui/ContentView.h"
 
+#include "account/AISettings.h"
+#include "account/AccountSession.h"
 #include "account/AuthManager.h"
 #include "canvas/CanvasView.h"
 #include "document/ImageStore.h"
@@ -11,12 +13,19 @@
 #include "platform/Clock.h"
 #include "ui/CanvasScreen.h"
 #include "ui/FileFailureMessage.h"
+#include "ui/IconButton.h"
 #include "ui/LibraryGrid.h"
 #include "ui/PropertiesPanel.h"
+#include "services/AIFeatures.h"
+#include "services/AIGenerationController.h"
+#include "services/UpdatesService.h"
+#include "ui/AIPromptSheet.h"
+#include "ui/KeyWindow.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/RelativeDate.h"
 #include "ui/Sidebar.h"
 #include "ui/TitleBar.h"
+#include "ui/WhatsNewPopover.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -34,13 +43,13 @@ const QString kCanvas = QStringLiteral("Canvas");
 
 ContentView::ContentView(const Preferences& preferences, DocumentStore& documents, AccountSession& account,
                          QWidget* parent)
-    : ContentView(new AppState(preferences, account), documents, Clock::system(), parent)
+    : ContentView(new AppState(preferences, account), preferences, documents, Clock::system(), parent)
 {
 }
 
 ContentView::ContentView(const Preferences& preferences, DocumentStore& documents, const Clock& clock,
                          QWidget* parent)
-    : ContentView(new AppState(preferences), documents, clock, parent)
+    : ContentView(new AppState(preferences), preferences, documents, clock, parent)
 {
 }
 
@@ -49,7 +58,8 @@ ContentView::ContentView(const Preferences& preferences, DocumentStore& document
 {
 }
 
-ContentView::ContentView(AppState* appState, DocumentStore& documents, const Clock& clock, QWidget* parent)
+ContentView::ContentView(AppState* appState, const Preferences& preferences, DocumentStore& documents,
+                         const Clock& clock, QWidget* parent)
     : QMainWindow(parent)
     , m_clock(clock)
     // Created in this order: the editor state, the drawing and its history,
@@ -59,8 +69,15 @@ ContentView::ContentView(AppState* appState, DocumentStore& documents, const Clo
     , m_history(new History(clock, this))
     , m_documents(documents)
     , m_fileDialogs(new QtFileDialogs(this))
+    // The news always comes from the built-in backend, never the override.
+    , m_updates(new UpdatesService(m_appState->auth().session().network(), preferences, AISettings::defaultBaseURL(),
+                                   this))
+    , m_aiFeatures(std::make_unique<AIFeatures>(m_appState->auth().session().network()))
+    , m_aiGeneration(new AIGenerationController(*m_appState, *m_scene, *m_history, *m_aiFeatures,
+                                                keyWindowContentSize, this))
 {
     m_appState->setParent(this);
+    connect(m_appState, &AppState::showAIPromptChanged, this, &ContentView::presentAIPrompt);
     setWindowTitle(QStringLiteral("Korvel"));
 
     auto* root = new QWidget;
@@ -107,6 +124,18 @@ ContentView::ContentView(AppState* appState, DocumentStore& documents, const Clo
     connect(titleBar, &TitleBar::newDrawingRequested, this, &ContentView::newDrawing);
     connect(titleBar, &TitleBar::saveToLibraryRequested, this, &ContentView::saveToLibrary);
     connect(titleBar, &TitleBar::openRequested, this, &ContentView::openFile);
+    // The bell: its dot shows unseen news; opening it shows the feed and
+    // counts its entries as seen.
+    const auto refreshBell = [this, titleBar] { titleBar->setHasUnseenNews(m_updates->hasUnseen()); };
+    connect(m_updates, &UpdatesService::latestIdChanged, titleBar, refreshBell);
+    connect(titleBar, &TitleBar::whatsNewOpened, this, [this, titleBar, refreshBell] {
+        m_updates->markSeen();
+        refreshBell();
+        auto* popover = new WhatsNewPopover(*m_updates, UrlOpener::standard(), this);
+        popover->setAttribute(Qt::WA_DeleteOnClose);
+        connect(popover, &QObject::destroyed, titleBar, [titleBar] { titleBar->setShowWhatsNew(false); });
+        popover->popUp(titleBar->bell());
+    });
     connect(m_appState, &AppState::fileOperationFailed, this,
             [this](const FileFailure& failure) { FileFailureMessage::show(this, failure); });
 
@@ -119,7 +148,32 @@ CanvasView& ContentView::canvas() const
     return *m_canvasScreen->canvas();
 }
 
-ContentView::~ContentView() = default;
+ContentView::~ContentView()
+{
+    // The generations go before the client they run on.
+    delete m_aiGeneration;
+}
+
+AIPromptSheet* ContentView::aiPromptSheet() const
+{
+    return m_aiPromptSheet;
+}
+
+void ContentView::presentAIPrompt()
+{
+    if (!m_appState->showAIPrompt()) {
+        if (m_aiPromptSheet)
+            m_aiPromptSheet->close();
+        return;
+    }
+    if (m_aiPromptSheet)
+        return;
+    // Built afresh for each presentation: empty prompt, no messages.
+    m_aiPromptSheet = new AIPromptSheet(*m_appState, *m_aiGeneration, this);
+    m_aiPromptSheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_aiPromptSheet, &QDialog::finished, this, [this] { m_appState->setShowAIPrompt(false); });
+    m_aiPromptSheet->open();
+}
 
 void ContentView::setSelectedNav(const QString& nav)
 {
@@ -256,6 +310,7 @@ void ContentView::showEvent(QShowEvent* event)
     // window waits for none of them.
     QTimer::singleShot(0, this, [this] {
         m_appState->auth().restore();
+        m_updates->refresh();
         emit firstShown();
     });
 }

@@ -3,7 +3,9 @@
 #include "editor/DocumentMeta.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QStackedWidget;
@@ -11,6 +13,9 @@ class QStackedWidget;
 namespace korvel {
 
 class AccountSession;
+class AIFeatures;
+class AIGenerationController;
+class AIPromptSheet;
 class AppState;
 class CanvasScreen;
 class CanvasView;
@@ -23,6 +28,7 @@ class Preferences;
 class PropertiesPanel;
 class Scene;
 class Sidebar;
+class UpdatesService;
 
 // The root of one window: the sidebar, the main area (the canvas, or the
 // library grid on a library view) and the properties panel's place. It owns
@@ -104,6 +110,12 @@ public:
     // How `time` lies from `now` (seconds since 1970), as "5 min. ago".
     static QString relativeDate(double time, double now);
 
+    // The window's product news, fetched once when the window is first shown.
+    UpdatesService& updates() const { return *m_updates; }
+    AIGenerationController& aiGeneration() const { return *m_aiGeneration; }
+    // The prompt sheet while AppState::showAIPrompt is set.
+    AIPromptSheet* aiPromptSheet() const;
+
 signals:
     void selectedNavChanged();
     void currentDocIdChanged();
@@ -116,10 +128,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ContentView(AppState* appState, DocumentStore& documents, const Clock& clock, QWidget* parent);
+    ContentView(AppState* appState, const Preferences& preferences, DocumentStore& documents, const Clock& clock, QWidget* parent);
     void setCurrentDocId(const std::optional<QString>& id);
     void refreshUndoFlags();
     void updatePropertiesSlot();
+    // Opens or closes the prompt sheet as AppState::showAIPrompt says.
+    void presentAIPrompt();
 
     const Clock& m_clock;
     AppState* m_appState;
@@ -128,9 +142,12 @@ private:
     DocumentStore& m_documents;
     std::optional<QString> m_currentDocId;
     QString m_selectedNav = QStringLiteral("Canvas");
-    // The news feed, the AI features and the share service join here, in
-    // this order, as they arrive.
     FileDialogs* m_fileDialogs;
+    UpdatesService* m_updates;
+    std::unique_ptr<AIFeatures> m_aiFeatures;
+    AIGenerationController* m_aiGeneration;
+    // The share service joins here.
+    QPointer<AIPromptSheet> m_aiPromptSheet;
     bool m_shown = false;
 
     CanvasScreen* m_canvasScreen = nullptr;
