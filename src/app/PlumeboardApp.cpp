@@ -1,6 +1,7 @@
 #include "app/PlumeboardApp.h"
 
 #include "account/SecretStore.h"
+#include "editor/DocumentStore.h"
 #include "platform/Clock.h"
 #include "platform/Updater.h"
 #include "ui/CheckForUpdatesView.h"
@@ -15,16 +16,20 @@
 namespace korvel {
 
 PlumeboardApp::PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences& preferences,
-                             std::unique_ptr<SecretStore> secrets, QObject* parent)
+                             std::unique_ptr<SecretStore> secrets, const QString& libraryDir, QObject* parent)
     : QObject(parent)
     , m_updater(std::move(updater))
     , m_preferences(preferences)
     , m_secrets(std::move(secrets))
     , m_account(m_network, *m_secrets, Clock::system())
+    , m_documents(new DocumentStore(libraryDir, Clock::system(), this))
     , m_checkForUpdates(new CheckForUpdatesView(*m_updater, this))
     , m_fileCommands(new FileMenuCommands(this))
     , m_editCommands(new EditMenuCommands(this))
 {
+    connect(m_fileCommands, &FileMenuCommands::newWindowRequested, this, &PlumeboardApp::openWindow);
+    // Whatever ends the run, no window's drawing is left unsaved.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &PlumeboardApp::closeWindows);
 }
 
 PlumeboardApp::~PlumeboardApp()
@@ -35,7 +40,7 @@ PlumeboardApp::~PlumeboardApp()
 
 ContentView* PlumeboardApp::openWindow()
 {
-    auto* window = new ContentView(m_preferences, m_account);
+    auto* window = new ContentView(m_preferences, m_account, *m_documents);
     window->setAttribute(Qt::WA_DeleteOnClose);
     installMenus(*window);
     window->resize(1280, 800);
@@ -62,6 +67,13 @@ void PlumeboardApp::raiseWindow()
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void PlumeboardApp::closeWindows()
+{
+    for (ContentView* window : windows())
+        if (window->isVisible())
+            window->close();
 }
 
 void PlumeboardApp::installMenus(ContentView& window)

@@ -13,24 +13,28 @@ namespace korvel {
 
 class CheckForUpdatesView;
 class ContentView;
+class DocumentStore;
 class EditMenuCommands;
 class FileMenuCommands;
 class SecretStore;
 class Updater;
 
-// The application: the one updater, network access manager and secret store,
-// for the whole run, and the windows, each with its own model objects.
-// Commands act on the active window's objects.
+// The application: the one updater, network access manager, secret store and
+// library, for the whole run, and the windows, each with its own drawing and
+// editor state. Every window shows the same library, live. Commands act on
+// the active window's objects.
 class PlumeboardApp : public QObject {
     Q_OBJECT
 public:
     // `secrets` holds the account's token set (the system keychain in the
-    // application).
+    // application). The library lives in `libraryDir`
+    // (DocumentStore::standardBaseDir() for the user's own).
     PlumeboardApp(std::unique_ptr<Updater> updater, const Preferences& preferences,
-                  std::unique_ptr<SecretStore> secrets, QObject* parent = nullptr);
+                  std::unique_ptr<SecretStore> secrets, const QString& libraryDir, QObject* parent = nullptr);
     ~PlumeboardApp() override;
 
     Updater& updater() const { return *m_updater; }
+    DocumentStore& documents() const { return *m_documents; }
     CheckForUpdatesView& checkForUpdatesItem() const { return *m_checkForUpdates; }
     FileMenuCommands& fileCommands() const { return *m_fileCommands; }
     EditMenuCommands& editCommands() const { return *m_editCommands; }
@@ -43,6 +47,9 @@ public:
     QList<ContentView*> windows() const;
     // Brings the most recently used window to the front, or opens one.
     void raiseWindow();
+    // Closes every window, each saving its drawing to the library first.
+    // Quitting runs it.
+    void closeWindows();
 
 private:
     void installMenus(ContentView& window);
@@ -52,6 +59,7 @@ private:
     QNetworkAccessManager m_network;
     std::unique_ptr<SecretStore> m_secrets;
     AccountSession m_account;
+    DocumentStore* m_documents;
     CheckForUpdatesView* m_checkForUpdates;
     FileMenuCommands* m_fileCommands;
     EditMenuCommands* m_editCommands;

@@ -1,6 +1,7 @@
 #include "account/KeychainSecretStore.h"
 #include "account/TokenKeys.h"
 #include "app/PlumeboardApp.h"
+#include "editor/DocumentStore.h"
 #include "platform/Updater.h"
 #include "platform/UrlRouter.h"
 #include "ui/Theme.h"
@@ -26,7 +27,8 @@ int main(int argc, char* argv[])
     // The keychain is read once, now; the windows' accounts wait for it.
     PlumeboardApp korvel(Updater::createStandard(), Preferences::standard(),
                          std::make_unique<KeychainSecretStore>(KeychainSecretStore::applicationService(),
-                                                               TokenKeys::all()));
+                                                               TokenKeys::all()),
+                         DocumentStore::standardBaseDir());
     QObject::connect(&router, &UrlRouter::raiseRequested, &korvel, &PlumeboardApp::raiseWindow);
     QObject::connect(&router, &UrlRouter::linkReceived, &korvel, &PlumeboardApp::raiseWindow);
     korvel.openWindow();

@@ -216,8 +216,9 @@ public:
     // Asks for a document and replaces the drawing and its images with it;
     // it becomes the current file, named after itself, with nothing selected
     // and no unsaved changes. The history and the view settings stay. A file
-    // that is not a readable document changes nothing.
-    void openFile(Scene& scene, FileDialogs& dialogs);
+    // that is not a readable document changes nothing. True when a document
+    // replaced the drawing.
+    bool openFile(Scene& scene, FileDialogs& dialogs);
     // Render the drawing now and ask where to save it once the calling event
     // has been handled. An empty drawing gives no PNG and so no panel.
     void exportPNG(const Scene& scene, FileDialogs& dialogs);

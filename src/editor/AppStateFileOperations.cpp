@@ -62,23 +62,24 @@ void AppState::saveFileAs(Scene& scene, FileDialogs& dialogs)
     setHasUnsavedChanges(false);
 }
 
-void AppState::openFile(Scene& scene, FileDialogs& dialogs)
+bool AppState::openFile(Scene& scene, FileDialogs& dialogs)
 {
     const std::optional<QString> path = dialogs.askOpenFile(FileDialogRequest::openDocument());
     if (!path || path->isEmpty())
-        return;
+        return false;
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     std::optional<JSONExporter::ImportedDocument> document = JSONExporter::importFile(file.readAll());
     if (!document)
-        return;
+        return false;
     scene.setElements(document->elements);
     m_images->replaceAll(document->files);
     setCurrentFileURL(QUrl::fromLocalFile(*path));
     setCustomDocumentName(std::nullopt);
     setHasUnsavedChanges(false);
     clearSelection();
+    return true;
 }
 
 void AppState::exportPNG(const Scene& scene, FileDialogs& dialogs)

@@ -1,48 +1,144 @@
 #pragma once
 
+#include "editor/DocumentMeta.h"
+
 #include <QMainWindow>
+#include <functional>
+#include <optional>
+
+class QStackedWidget;
 
 namespace korvel {
 
 class AccountSession;
 class AppState;
 class CanvasView;
+class Clock;
+class DocumentStore;
 class FileDialogs;
 class History;
+class LibraryGrid;
 class Preferences;
 class Scene;
+class Sidebar;
 
-// The root of one window. It owns the window's model objects for the life of
-// the window; the menus reach them through FocusedValues.
+// The root of one window: the sidebar, the main area (the canvas, or the
+// library grid on a library view) and the properties panel's place. It owns
+// the window's model objects for the life of the window, shares the
+// application's library, and carries the flows that tie the window's one
+// drawing to the library. The menus reach the objects through FocusedValues.
+//
+// No drawing is ever replaced or closed unsaved: every flow that replaces
+// the drawing, leaving the canvas and closing the window first save it to the
+// library when it has elements that are not deleted.
 class ContentView : public QMainWindow {
     Q_OBJECT
+    Q_PROPERTY(QString selectedNav READ selectedNav WRITE setSelectedNav NOTIFY selectedNavChanged)
+    Q_PROPERTY(std::optional<QString> currentDocId READ currentDocId NOTIFY currentDocIdChanged)
 public:
+    static constexpr int propertiesSlotWidth = 266;
+
     // `account` is the application's shared ground: its network access serves
-    // every client of the window.
-    ContentView(const Preferences& preferences, AccountSession& account, QWidget* parent = nullptr);
-    // A window of its own, without the application (tests of the window).
-    explicit ContentView(const Preferences& preferences, QWidget* parent = nullptr);
+    // every client of the window, and its clock dates history steps and the
+    // library cards. `documents` is the application's library, shared by
+    // every window.
+    ContentView(const Preferences& preferences, AccountSession& account, DocumentStore& documents,
+                QWidget* parent = nullptr);
+    // A window without the application (tests of the window): its account
+    // stands on a detached ground of its own; `clock` dates history steps and
+    // the library cards.
+    ContentView(const Preferences& preferences, DocumentStore& documents, const Clock& clock,
+                QWidget* parent = nullptr);
+    ContentView(const Preferences& preferences, DocumentStore& documents, QWidget* parent = nullptr);
     ~ContentView() override;
 
     AppState& appState() const { return *m_appState; }
     Scene& scene() const { return *m_scene; }
     History& history() const { return *m_history; }
+    DocumentStore& documents() const { return m_documents; }
     // The window's open and save panels.
     FileDialogs& fileDialogs() const { return *m_fileDialogs; }
     CanvasView& canvas() const { return *m_canvas; }
+    Sidebar& sidebar() const { return *m_sidebar; }
+    LibraryGrid& libraryGrid() const { return *m_libraryGrid; }
+    // The main area's page that shows the drawing.
+    QWidget& canvasPage() const { return *m_canvasPage; }
+    // Holds the properties panel: 266 wide, shown on the canvas while
+    // AppState asks for the panel.
+    QWidget& propertiesSlot() const { return *m_propertiesSlot; }
+
+    // The library entry of the drawing in the window, if it has one.
+    const std::optional<QString>& currentDocId() const { return m_currentDocId; }
+
+    // "Canvas", "All Drawings", "Recents", "Favorites" or "Trash"; any title
+    // but "Canvas" shows the library grid. Stepping from "Canvas" to a
+    // library view saves the drawing to the library.
+    const QString& selectedNav() const { return m_selectedNav; }
+    void setSelectedNav(const QString& nav);
+
+    // Writes the drawing into its library entry, or a new one, when it has
+    // elements that are not deleted. Neither the unsaved flag nor the history
+    // changes.
+    void saveToLibrary();
+    // Ends a text edit and saves the drawing to the library: what every flow
+    // runs before it replaces the drawing.
+    void saveCurrentDrawing();
+    // Saves the drawing, then shows an empty one on the canvas that belongs
+    // to no file and no library entry. View settings, style defaults and the
+    // history stay.
+    void newDrawing();
+    // Saves the drawing, then shows the library drawing `doc` on the canvas
+    // and records the replacement as one undo step. A file that cannot be
+    // read as a document changes nothing.
+    void openDocument(const DocumentMeta& doc);
+    // Saves the drawing, then runs `open`, which replaces it from a file and
+    // tells whether it did; an opened file belongs to no library entry.
+    void openWith(const std::function<bool()>& open);
+    // Asks for a document and opens it as the window's current file.
+    void openFile();
+
+    // The icon of a library view's empty state ("folder" for any other title).
+    static QString iconForNav(const QString& nav);
+    // How `time` lies from `now` (seconds since 1970), as "5 min. ago".
+    static QString relativeDate(double time, double now);
+
+signals:
+    void selectedNavChanged();
+    void currentDocIdChanged();
+    // Once, after the window was first shown: the start of the window's
+    // background tasks (the news feed). The account's restore starts on the
+    // show itself.
+    void firstShown();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    ContentView(AppState* appState, QWidget* parent);
+    ContentView(AppState* appState, DocumentStore& documents, const Clock& clock, QWidget* parent);
 
+    void setCurrentDocId(const std::optional<QString>& id);
+    void refreshUndoFlags();
+    void updatePropertiesSlot();
+
+    const Clock& m_clock;
     AppState* m_appState;
     Scene* m_scene;
     History* m_history;
+    DocumentStore& m_documents;
+    std::optional<QString> m_currentDocId;
+    QString m_selectedNav = QStringLiteral("Canvas");
+    // The news feed, the AI features and the share service join here, in
+    // this order, as they arrive.
     FileDialogs* m_fileDialogs;
-    CanvasView* m_canvas;
-    bool m_shownOnce = false;
+    bool m_shown = false;
+
+    CanvasView* m_canvas = nullptr;
+    QWidget* m_canvasPage = nullptr;
+    Sidebar* m_sidebar = nullptr;
+    QStackedWidget* m_mainArea = nullptr;
+    LibraryGrid* m_libraryGrid = nullptr;
+    QWidget* m_propertiesSlot = nullptr;
 };
 
 } // namespace korvel

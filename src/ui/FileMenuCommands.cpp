@@ -45,6 +45,7 @@ FileMenuCommands::FileMenuCommands(DialogsForWindow dialogsFor, QObject* parent)
     : QObject(parent)
     , m_dialogsFor(std::move(dialogsFor))
     , m_newDrawing(makeMenuAction(this, tr("New Drawing"), QKeySequence(Qt::CTRL | Qt::Key_N)))
+    , m_newWindow(makeMenuAction(this, tr("New Window"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)))
     , m_open(makeMenuAction(this, tr("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)))
     , m_save(makeMenuAction(this, tr("Save..."), QKeySequence(Qt::CTRL | Qt::Key_S)))
     , m_exportPNG(makeMenuAction(this, tr("Export as PNG...")))
@@ -52,6 +53,7 @@ FileMenuCommands::FileMenuCommands(DialogsForWindow dialogsFor, QObject* parent)
     , m_exportKorvel(makeMenuAction(this, tr("Export as .korvel (JSON)...")))
 {
     connect(m_newDrawing, &QAction::triggered, this, &FileMenuCommands::newDrawing);
+    connect(m_newWindow, &QAction::triggered, this, &FileMenuCommands::newWindowRequested);
     connect(m_open, &QAction::triggered, this, &FileMenuCommands::openFile);
     connect(m_save, &QAction::triggered, this, &FileMenuCommands::saveFile);
     connect(m_exportPNG, &QAction::triggered, this, &FileMenuCommands::exportPNG);
@@ -62,6 +64,7 @@ FileMenuCommands::FileMenuCommands(DialogsForWindow dialogsFor, QObject* parent)
 void FileMenuCommands::addTo(QMenu& menu) const
 {
     menu.addAction(m_newDrawing);
+    menu.addAction(m_newWindow);
     menu.addAction(m_open);
     menu.addAction(m_save);
     menu.addSeparator();
@@ -72,15 +75,8 @@ void FileMenuCommands::addTo(QMenu& menu) const
 
 void FileMenuCommands::newDrawing()
 {
-    ContentView* window = activeWindow();
-    if (!window)
-        return;
-    AppState& appState = window->appState();
-    window->scene().setElements({});
-    appState.images().clear();
-    appState.setSelectedElementIds({});
-    appState.setActiveTool(ToolType::select);
-    detachFromFile(appState);
+    if (ContentView* window = activeWindow())
+        window->newDrawing();
 }
 
 void FileMenuCommands::openFile()
@@ -88,20 +84,23 @@ void FileMenuCommands::openFile()
     ContentView* window = activeWindow();
     if (!window)
         return;
-    const auto path = m_dialogsFor(*window).askOpenFile(FileDialogRequest::openDocument());
-    if (!path)
-        return;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const auto document = JSONExporter::importFile(file.readAll());
-    if (!document)
-        return;
-    AppState& appState = window->appState();
-    window->scene().setElements(document->elements);
-    appState.images().replaceAll(document->files);
-    appState.setSelectedElementIds({});
-    detachFromFile(appState);
+    window->openWith([this, window] {
+        const auto path = m_dialogsFor(*window).askOpenFile(FileDialogRequest::openDocument());
+        if (!path)
+            return false;
+        QFile file(*path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const auto document = JSONExporter::importFile(file.readAll());
+        if (!document)
+            return false;
+        AppState& appState = window->appState();
+        window->scene().setElements(document->elements);
+        appState.images().replaceAll(document->files);
+        appState.setSelectedElementIds({});
+        detachFromFile(appState);
+        return true;
+    });
 }
 
 void FileMenuCommands::saveFile()

@@ -11,10 +11,12 @@ namespace korvel {
 class ContentView;
 class FileDialogs;
 
-// The File menu: a new drawing, opening a document, and saving or exporting
-// the active window's drawing to a file of the user's choice. Unlike the
-// title bar's file commands these neither read nor set the window's current
-// file, nor touch the history.
+// The File menu: a new drawing, a new window, opening a document, and saving
+// or exporting the active window's drawing to a file of the user's choice.
+// Unlike the title bar's file commands these neither read nor set the
+// window's current file, nor touch the history. New Drawing and Open save
+// the drawing they replace to the library first, as the window's own flows
+// do.
 class FileMenuCommands : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +29,7 @@ public:
     void addTo(QMenu& menu) const;
 
     QAction* newDrawingAction() const { return m_newDrawing; }
+    QAction* newWindowAction() const { return m_newWindow; }
     QAction* openAction() const { return m_open; }
     QAction* saveAction() const { return m_save; }
 
@@ -37,9 +40,14 @@ public:
     void exportSVG();
     void exportKorvel();
 
+signals:
+    // "New Window": the application opens one.
+    void newWindowRequested();
+
 private:
     DialogsForWindow m_dialogsFor;
     QAction* m_newDrawing;
+    QAction* m_newWindow;
     QAction* m_open;
     QAction* m_save;
     QAction* m_exportPNG;

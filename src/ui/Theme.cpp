@@ -3,6 +3,7 @@
 #include "ui/Color.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace korvel {
 
@@ -70,6 +71,28 @@ void Theme::setAppearance(Appearance appearance)
 void Theme::applyToApplication() const
 {
     QApplication::setPalette(palette(m_appearance));
+}
+
+QFont Theme::font(int pixelSize, QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+void Theme::keepTextColor(QWidget& widget, const Color& color)
+{
+    const auto apply = [&widget, color](Appearance appearance) {
+        QPalette palette = widget.palette();
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+            palette.setColor(QPalette::Active, role, color.resolved(appearance));
+            palette.setColor(QPalette::Inactive, role, color.resolved(appearance));
+        }
+        widget.setPalette(palette);
+    };
+    apply(shared().appearance());
+    connect(&shared(), &Theme::appearanceChanged, &widget, apply);
 }
 
 } // namespace korvel

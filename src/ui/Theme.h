@@ -2,10 +2,15 @@
 
 #include "ui/Appearance.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPalette>
 
+class QWidget;
+
 namespace korvel {
+
+class Color;
 
 // The application's appearance, shared by every window. Switching it swaps
 // the application palette, which repaints every widget; views that paint
@@ -31,6 +36,12 @@ public:
     // Installs the appearance's palette for the whole application.
     void setAppearance(Appearance appearance);
     void applyToApplication() const;
+
+    // The interface font at `pixelSize` logical pixels.
+    static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+    // Gives the text of `widget` (a label or a button) the colour, now and
+    // after every change of the shared appearance.
+    static void keepTextColor(QWidget& widget, const Color& color);
 
 signals:
     void appearanceChanged(korvel::Appearance appearance);

@@ -1,4 +1,5 @@
 #include "FakeUpdater.h"
+#include "TempFolder.h"
 #include "TempSettings.h"
 #include "account/AuthManager.h"
 #include "account/MemorySecretStore.h"
@@ -9,11 +10,16 @@
 #include "canvas/CanvasView.h"
 #include "canvas/InPlaceTextEditor.h"
 #include "ui/CheckForUpdatesView.h"
+#include "editor/DocumentStore.h"
 #include "ui/ContentView.h"
+#include "ui/FileMenuCommands.h"
+#include "ui/LibraryGrid.h"
+#include "ui/Sidebar.h"
 #include "ui/FocusedValues.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QTest>
@@ -40,9 +46,10 @@ protected:
     }
 
     test::TempSettings settings;
+    test::TempFolder library;
     test::FakeUpdater* updater = new test::FakeUpdater(false);
     PlumeboardApp app{std::unique_ptr<Updater>(updater), settings.preferences(),
-                      std::make_unique<MemorySecretStore>()};
+                      std::make_unique<MemorySecretStore>(), library.path()};
 };
 
 TEST_F(PlumeboardAppTest, CommandsReachOnlyTheActiveWindow)
@@ -142,7 +149,9 @@ TEST(PlumeboardAppAccount, WindowsShareTheStoredSignInAndItsSignOut)
     secrets->set(QStringLiteral("4102444800.0"), QStringLiteral("cognito_token_expiry")); // 2100
     secrets->set(QStringLiteral("ann@example.com"), QStringLiteral("cognito_email"));
     MemorySecretStore& stored = *secrets;
-    PlumeboardApp app(std::make_unique<test::FakeUpdater>(false), settings.preferences(), std::move(secrets));
+    test::TempFolder library;
+    PlumeboardApp app(std::make_unique<test::FakeUpdater>(false), settings.preferences(), std::move(secrets),
+                      library.path());
 
     ContentView* first = app.openWindow();
     ContentView* second = app.openWindow();
@@ -156,6 +165,55 @@ TEST(PlumeboardAppAccount, WindowsShareTheStoredSignInAndItsSignOut)
     EXPECT_FALSE(second->appState().auth().isSignedIn());
     EXPECT_FALSE(second->appState().auth().idToken().has_value());
     EXPECT_EQ(stored.size(), 0);
+}
+
+TEST_F(PlumeboardAppTest, WindowsShareOneLibraryLive)
+{
+    ContentView* first = app.openWindow();
+    ContentView* second = app.openWindow();
+    EXPECT_EQ(&first->documents(), &app.documents());
+    EXPECT_EQ(&second->documents(), &app.documents());
+
+    first->scene().addElement(KorvelElement::newRectangle(QPointF(), QSizeF(10, 10)));
+    first->setSelectedNav("All Drawings");
+    second->setSelectedNav("Recents");
+    EXPECT_EQ(second->sidebar().recentRows().size(), 1);
+    EXPECT_EQ(second->libraryGrid().cards().size(), 1);
+    EXPECT_EQ(first->libraryGrid().cards().size(), 1);
+
+    // A drawing the first window saves shows in the second at once.
+    first->setSelectedNav("Canvas");
+    first->newDrawing();
+    first->scene().addElement(KorvelElement::newEllipse(QPointF(), QSizeF(10, 10)));
+    first->saveToLibrary();
+    EXPECT_EQ(second->libraryGrid().cards().size(), 2);
+    EXPECT_EQ(app.documents().documents().size(), 2);
+}
+
+TEST_F(PlumeboardAppTest, NewWindowOpensAnotherWindowFromTheFileMenu)
+{
+    ContentView* window = app.openWindow();
+    QAction* newWindow = app.fileCommands().newWindowAction();
+    EXPECT_EQ(newWindow->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    const QList<QAction*> items = window->menuBar()->actions()[0]->menu()->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[0], app.fileCommands().newDrawingAction());
+    EXPECT_EQ(items[1], newWindow);
+    newWindow->trigger();
+    EXPECT_EQ(app.windows().size(), 2);
+}
+
+TEST_F(PlumeboardAppTest, QuittingKeepsEveryWindowsDrawing)
+{
+    ContentView* first = app.openWindow();
+    ContentView* second = app.openWindow();
+    app.openWindow(); // empty: adds nothing
+    first->scene().addElement(KorvelElement::newRectangle(QPointF(), QSizeF(10, 10)));
+    second->scene().addElement(KorvelElement::newEllipse(QPointF(), QSizeF(10, 10)));
+    app.closeWindows();
+    EXPECT_EQ(app.documents().documents().size(), 2);
+    for (ContentView* window : app.windows())
+        EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ElementPrinting.h"
+#include "TempLibrary.h"
 #include "TempSettings.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
@@ -56,8 +57,9 @@ protected:
     }
 
     test::TempSettings settings;
-    ContentView first{settings.preferences()};
-    ContentView second{settings.preferences()};
+    test::TempLibrary library;
+    ContentView first{settings.preferences(), library.store};
+    ContentView second{settings.preferences(), library.store};
     EditMenuCommands commands;
 };
 

@@ -1,6 +1,7 @@
 #include "ElementPrinting.h"
 #include "ScriptedFileDialogs.h"
 #include "TempFolder.h"
+#include "TempLibrary.h"
 #include "TempSettings.h"
 #include "document/ImageStore.h"
 #include "document/Scene.h"
@@ -33,9 +34,10 @@ protected:
 
     test::TempSettings settings;
     test::TempFolder folder;
+    test::TempLibrary library;
     test::ScriptedFileDialogs dialogs;
-    ContentView window{settings.preferences()};
-    ContentView other{settings.preferences()};
+    ContentView window{settings.preferences(), library.store};
+    ContentView other{settings.preferences(), library.store};
     FileMenuCommands commands{[this](ContentView&) -> FileDialogs& { return dialogs; }};
 };
 
