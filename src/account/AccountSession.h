@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UrlOpener.h"
+
 #include <QObject>
 #include <QUrl>
 #include <memory>
@@ -41,6 +43,15 @@ public:
     int transferTimeoutMs() const { return m_transferTimeoutMs; }
     void setTransferTimeoutMs(int ms) { m_transferTimeoutMs = ms; }
 
+    // Where browser sign-ins open their pages: the desktop's handler, or a
+    // test's recorder.
+    UrlOpener& urlOpener() const { return *m_urlOpener; }
+    void setUrlOpener(UrlOpener& opener) { m_urlOpener = &opener; }
+    // How long a browser sign-in waits for its callback: a browser never
+    // reports that the user gave up.
+    int browserSignInTimeoutMs() const { return m_browserSignInTimeoutMs; }
+    void setBrowserSignInTimeoutMs(int ms) { m_browserSignInTimeoutMs = ms; }
+
     // Counts the sign-outs of this run: a refresh that began under an older
     // count must store nothing.
     quint64 signOutCount() const { return m_signOutCount; }
@@ -58,6 +69,8 @@ private:
     const Clock* m_clock;
     std::optional<QUrl> m_userPoolEndpoint;
     int m_transferTimeoutMs = 60 * 1000;
+    UrlOpener* m_urlOpener = &UrlOpener::standard();
+    int m_browserSignInTimeoutMs = 10 * 60 * 1000;
     quint64 m_signOutCount = 0;
 };
 

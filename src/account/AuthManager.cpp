@@ -123,6 +123,8 @@ void AuthManager::handleCognitoError(const CognitoError& error, const std::optio
 void AuthManager::runFlow(const QString& target, QJsonObject body, const std::optional<QString>& email,
                           std::function<std::optional<CognitoError>(const QJsonObject&)> succeeded, Bound<> done)
 {
+    // A new flow replaces a browser sign-in still waiting for its callback.
+    cancelBrowserSignIn();
     setAuthenticating(true);
     setAuthError(std::nullopt);
     if (CognitoConfig::appClientId(m_preferences).isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace korvel {
 
 class AccountSession;
+class WebAuthSession;
 
 // The account of one window: whether the user is signed in, the account's
 // e-mail, the progress and error of the running account flow, and the
@@ -103,6 +105,18 @@ public:
     void confirmForgotPassword(const QString& email, const QString& code, const QString& newPassword,
                                QObject* context = nullptr, Done done = {});
 
+    // Signs in with Google through the hosted pages in the user's browser.
+    // The sign-in waits for its callback link until handleBrowserCallback()
+    // brings it, cancelBrowserSignIn() or a newer account flow ends it, or
+    // ten minutes pass; the last three end it silently.
+    void signInWithGoogle(QObject* context = nullptr, Done done = {});
+    bool isBrowserSignInPending() const;
+    void cancelBrowserSignIn();
+    // True when `link` is the callback of this account's waiting browser
+    // sign-in, which then goes on to exchange the code; other links are
+    // ignored and the sign-in keeps waiting.
+    bool handleBrowserCallback(const QUrl& link);
+
     // Turns a refused user-pool call into the sentence the login panel
     // shows, ending the running flow. `email` is the address the failed flow
     // used; an unconfirmed account makes it the pending one.
@@ -118,6 +132,7 @@ signals:
     void accessTokenChanged();
     void refreshTokenChanged();
     void expiryChanged();
+    void browserSignInPendingChanged();
 
 private:
     // A completion that runs only while its context lives.
@@ -137,6 +152,8 @@ private:
     // `succeeded` applies the flow's changes and may refuse the reply.
     void runFlow(const QString& target, QJsonObject body, const std::optional<QString>& email,
                  std::function<std::optional<CognitoError>(const QJsonObject&)> succeeded, Bound<> done);
+    void exchangeAuthorizationCode(const QString& code, const QString& domain, const QString& clientId,
+                                   const QString& codeVerifier, const Bound<>& finished);
     std::optional<CognitoError> handleAuthenticationResult(const QJsonObject& reply,
                                                            const std::optional<QString>& email);
 
@@ -173,6 +190,8 @@ private:
     std::optional<QString> m_accessToken;
     std::optional<QString> m_refreshToken;
     std::optional<double> m_expiry;
+    // The browser sign-in waiting for its callback, if any.
+    QPointer<WebAuthSession> m_webAuthSession;
     // Callers waiting for the refresh in flight; empty when none runs.
     std::vector<std::function<void(bool)>> m_refreshWaiters;
 };

@@ -1,6 +1,8 @@
 #include "app/PlumeboardApp.h"
 
+#include "account/AuthManager.h"
 #include "account/SecretStore.h"
+#include "editor/AppState.h"
 #include "editor/DocumentStore.h"
 #include "platform/Clock.h"
 #include "platform/Updater.h"
@@ -63,10 +65,28 @@ QList<ContentView*> PlumeboardApp::windows() const
 void PlumeboardApp::raiseWindow()
 {
     const QList<ContentView*> open = windows();
-    ContentView* window = open.isEmpty() ? openWindow() : open.last();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    bringToFront(open.isEmpty() ? *openWindow() : *open.last());
+}
+
+void PlumeboardApp::openLink(const QUrl& link)
+{
+    if (link.host() != QLatin1String("auth")) {
+        raiseWindow();
+        return;
+    }
+    for (ContentView* window : windows()) {
+        if (window->appState().auth().handleBrowserCallback(link)) {
+            bringToFront(*window);
+            return;
+        }
+    }
+}
+
+void PlumeboardApp::bringToFront(ContentView& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void PlumeboardApp::closeWindows()

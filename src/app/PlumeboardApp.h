@@ -50,9 +50,15 @@ public:
     // Closes every window, each saving its drawing to the library first.
     // Quitting runs it.
     void closeWindows();
+    // Takes a "korvel:" link from the link router. A sign-in callback (host
+    // "auth") goes to the window whose account started that sign-in, which
+    // comes to the front; one that no sign-in is waiting for is dropped.
+    // Any other link brings a window forward.
+    void openLink(const QUrl& link);
 
 private:
     void installMenus(ContentView& window);
+    static void bringToFront(ContentView& window);
 
     std::unique_ptr<Updater> m_updater;
     Preferences m_preferences;

@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
                                                                TokenKeys::all()),
                          DocumentStore::standardBaseDir());
     QObject::connect(&router, &UrlRouter::raiseRequested, &korvel, &PlumeboardApp::raiseWindow);
-    QObject::connect(&router, &UrlRouter::linkReceived, &korvel, &PlumeboardApp::raiseWindow);
+    QObject::connect(&router, &UrlRouter::linkReceived, &korvel, &PlumeboardApp::openLink);
     korvel.openWindow();
     return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "FakeUpdater.h"
+#include "RecordingUrlOpener.h"
 #include "TempFolder.h"
 #include "TempSettings.h"
+#include "WaitUntil.h"
 #include "account/AuthManager.h"
 #include "account/MemorySecretStore.h"
 #include "app/PlumeboardApp.h"
@@ -23,6 +25,7 @@
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QTest>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -214,6 +217,32 @@ TEST_F(PlumeboardAppTest, QuittingKeepsEveryWindowsDrawing)
     EXPECT_EQ(app.documents().documents().size(), 2);
     for (ContentView* window : app.windows())
         EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(PlumeboardAppTest, ASignInCallbackReachesOnlyTheWindowThatStartedItAndBringsItForward)
+{
+    test::RecordingUrlOpener browser;
+    app.account().setUrlOpener(browser);
+    settings.preferences().setValue(QStringLiteral("cognito_app_client_id"), QStringLiteral("client"));
+    settings.preferences().setValue(QStringLiteral("cognito_hosted_ui_domain"), QStringLiteral("https://auth.example.com"));
+    ContentView* first = app.openWindow();
+    ContentView* second = app.openWindow();
+    AuthManager& waiting = second->appState().auth();
+    waiting.signInWithGoogle();
+    ASSERT_EQ(browser.opened.size(), 1);
+    const QString state = QUrlQuery(browser.opened.first()).queryItemValue(QStringLiteral("state"));
+    activate(first);
+
+    // A link that no sign-in is waiting for changes nothing anywhere.
+    app.openLink(QUrl(QStringLiteral("korvel://auth/callback?error=x&state=forged")));
+    EXPECT_TRUE(waiting.isBrowserSignInPending());
+    EXPECT_EQ(QApplication::activeWindow(), first);
+
+    app.openLink(QUrl(QStringLiteral("korvel://auth/callback?error=x&state=") + state));
+    EXPECT_FALSE(waiting.isBrowserSignInPending());
+    EXPECT_EQ(waiting.authError(), QStringLiteral("No authorization code returned."));
+    EXPECT_EQ(first->appState().auth().authError(), std::nullopt);
+    EXPECT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() == second; }));
 }
 
 } // namespace
