@@ -31,13 +31,13 @@ const QString kCanvas = QStringLiteral("Canvas");
 
 ContentView::ContentView(const Preferences& preferences, AccountSession& account, DocumentStore& documents,
                          QWidget* parent)
-    : ContentView(new AppState(preferences, account), documents, account.clock(), parent)
+    : ContentView(new AppState(preferences, account), preferences, documents, account.clock(), parent)
 {
 }
 
 ContentView::ContentView(const Preferences& preferences, DocumentStore& documents, const Clock& clock,
                          QWidget* parent)
-    : ContentView(new AppState(preferences), documents, clock, parent)
+    : ContentView(new AppState(preferences), preferences, documents, clock, parent)
 {
 }
 
@@ -46,7 +46,8 @@ ContentView::ContentView(const Preferences& preferences, DocumentStore& document
 {
 }
 
-ContentView::ContentView(AppState* appState, DocumentStore& documents, const Clock& clock, QWidget* parent)
+ContentView::ContentView(AppState* appState, const Preferences& preferences, DocumentStore& documents,
+                         const Clock& clock, QWidget* parent)
     : QMainWindow(parent)
     , m_clock(clock)
     // Created in this order: the editor state, the drawing and its history,
@@ -65,7 +66,7 @@ ContentView::ContentView(AppState* appState, DocumentStore& documents, const Clo
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
 
-    m_sidebar = new Sidebar(m_documents);
+    m_sidebar = new Sidebar(m_documents, *m_appState, preferences);
     columns->addWidget(m_sidebar);
 
     // Both pages stay alive: the canvas keeps its state over a trip to the

@@ -115,7 +115,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ContentView(AppState* appState, DocumentStore& documents, const Clock& clock, QWidget* parent);
+    ContentView(AppState* appState, const Preferences& preferences, DocumentStore& documents, const Clock& clock,
+                QWidget* parent);
 
     void setCurrentDocId(const std::optional<QString>& id);
     void refreshUndoFlags();
