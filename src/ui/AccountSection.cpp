@@ -87,10 +87,13 @@ QWidget* AccountSection::makeSignedIn()
     m_manage->setText(tr("Manage subscription"));
     m_planHint = makeText({}, 10, Color::themeTextMuted());
     m_billingError = makeText({}, 11, systemRed());
-    for (QWidget* widget : {static_cast<QWidget*>(m_planTitle), static_cast<QWidget*>(m_planNote),
-                            static_cast<QWidget*>(m_upgrade), static_cast<QWidget*>(m_manage),
-                            static_cast<QWidget*>(m_planHint), static_cast<QWidget*>(m_billingError)})
-        card->addWidget(widget, 0, Qt::AlignLeft);
+    // Texts take the full width to wrap in; buttons keep their own size.
+    card->addWidget(m_planTitle);
+    card->addWidget(m_planNote);
+    card->addWidget(m_upgrade, 0, Qt::AlignLeft);
+    card->addWidget(m_manage, 0, Qt::AlignLeft);
+    card->addWidget(m_planHint);
+    card->addWidget(m_billingError);
     layout->addLayout(card);
     connect(m_upgrade, &QAbstractButton::clicked, this,
             [this] { m_billing.openCheckout(m_aiSettings.backendBaseURL(), m_auth); });

@@ -147,7 +147,8 @@ SettingsView::SettingsView(AISettings& aiSettings, AuthManager& auth, AppState* 
     paddedLayout->addWidget(m_sections);
     paddedLayout->addStretch(1);
     scroll->setWidget(padded);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The panel's backdrop shows through the scroll area.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     contentLayout->addWidget(scroll, 1);
     row->addWidget(content, 1);
 
