@@ -8,6 +8,7 @@
 #include "ui/Color.h"
 #include "ui/LoginView.h"
 #include "ui/Theme.h"
+#include "ui/ThemedLabel.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -22,11 +23,8 @@ namespace {
 
 QLabel* makeText(const QString& text, int pixelSize, const Color& color, QFont::Weight weight = QFont::Normal)
 {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = themedLabel(text, pixelSize, color, weight);
     label->setWordWrap(true);
-    label->setFont(Theme::font(pixelSize, weight));
-    Theme::keepTextColor(*label, color);
     return label;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/IconButton.h"
 #include "ui/SidebarRow.h"
 #include "ui/Theme.h"
+#include "ui/ThemedLabel.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -31,15 +32,6 @@ const QString kAutoSaveKey = QStringLiteral("pref_auto_save");
 const QString kDarkModeKey = QStringLiteral("pref_dark_mode");
 const QString kGridDefaultKey = QStringLiteral("pref_grid_default");
 const QString kStrokeWidthKey = QStringLiteral("pref_default_stroke_width");
-
-QLabel* makeText(const QString& text, int pixelSize, const Color& color, QFont::Weight weight = QFont::Normal)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::font(pixelSize, weight));
-    Theme::keepTextColor(*label, color);
-    return label;
-}
 
 QWidget* makeColumn(int spacing, QVBoxLayout*& layout)
 {
@@ -116,7 +108,7 @@ SettingsView::SettingsView(AISettings& aiSettings, AuthManager& auth, AppState* 
     contentLayout->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(24, 20, 24, 16);
-    m_header = makeText({}, 15, Color::themeTextPrimary(), QFont::DemiBold);
+    m_header = themedLabel({}, 15, Color::themeTextPrimary(), QFont::DemiBold);
     header->addWidget(m_header);
     header->addStretch(1);
     auto* close = new IconButton(QStringLiteral("xmark"), 12, Color::themeTextSecondary());
@@ -222,11 +214,11 @@ QWidget* SettingsView::makePreferences()
 {
     QVBoxLayout* layout = nullptr;
     QWidget* section = makeColumn(8, layout);
-    layout->addWidget(makeText(tr("Default stroke width"), 12, Color::themeTextSecondary(), QFont::Medium));
+    layout->addWidget(themedLabel(tr("Default stroke width"), 12, Color::themeTextSecondary(), QFont::Medium));
     auto* row = new QHBoxLayout;
     m_strokeSlider = new QSlider(Qt::Horizontal);
     m_strokeSlider->setRange(1 * strokeWidthSteps, 8 * strokeWidthSteps);
-    m_strokeLabel = makeText({}, 10, Color::themeTextSecondary());
+    m_strokeLabel = themedLabel({}, 10, Color::themeTextSecondary());
     m_strokeLabel->setFixedWidth(30);
     row->addWidget(m_strokeSlider, 1);
     row->addWidget(m_strokeLabel);
@@ -279,9 +271,9 @@ QWidget* SettingsView::makeShortcuts()
     };
     for (const auto& [action, keys] : rows) {
         auto* line = new QHBoxLayout;
-        line->addWidget(makeText(action, 13, Color::themeTextPrimary()));
+        line->addWidget(themedLabel(action, 13, Color::themeTextPrimary()));
         line->addStretch(1);
-        QLabel* keyText = makeText(keys, 12, Color::themeTextSecondary(), QFont::Medium);
+        QLabel* keyText = themedLabel(keys, 12, Color::themeTextSecondary(), QFont::Medium);
         keyText->setObjectName(QStringLiteral("shortcutKeys"));
         QFont mono = keyText->font();
         mono.setFamily(QStringLiteral("monospace"));
@@ -300,10 +292,10 @@ QWidget* SettingsView::makeAbout()
 {
     QVBoxLayout* layout = nullptr;
     QWidget* section = makeColumn(12, layout);
-    layout->addWidget(makeText(QStringLiteral("Korvel"), 17, Color::themeTextPrimary(), QFont::DemiBold));
-    layout->addWidget(makeText(tr("Version ") + QStringLiteral(KORVEL_VERSION), 13, Color::themeTextSecondary()));
+    layout->addWidget(themedLabel(QStringLiteral("Korvel"), 17, Color::themeTextPrimary(), QFont::DemiBold));
+    layout->addWidget(themedLabel(tr("Version ") + QStringLiteral(KORVEL_VERSION), 13, Color::themeTextSecondary()));
     layout->addWidget(
-        makeText(tr("A native desktop whiteboard for hand-drawn diagrams."), 13, Color::themeTextSecondary()));
+        themedLabel(tr("A native desktop whiteboard for hand-drawn diagrams."), 13, Color::themeTextSecondary()));
     return section;
 }
 
