@@ -85,7 +85,7 @@ ContentView::ContentView(AppState* appState, const Preferences& preferences, Doc
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
 
-    m_sidebar = new Sidebar(m_documents);
+    m_sidebar = new Sidebar(m_documents, *m_appState, preferences);
     columns->addWidget(m_sidebar);
 
     // Both pages stay alive: the canvas keeps its state over a trip to the

@@ -120,7 +120,8 @@ signals:
     void selectedNavChanged();
     void currentDocIdChanged();
     // Once, after the window was first shown: the start of the window's
-    // background tasks (the account restore, the news feed).
+    // background tasks (the news feed). The account's restore starts on the
+    // show itself.
     void firstShown();
 
 protected:

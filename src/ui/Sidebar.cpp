@@ -1,10 +1,12 @@
 #include "ui/Sidebar.h"
 
+#include "editor/AppState.h"
 #include "editor/DocumentStore.h"
 #include "ui/ContentView.h"
 #include "ui/DocumentMenu.h"
 #include "ui/Icons.h"
 #include "ui/NewDrawingButton.h"
+#include "ui/SettingsView.h"
 #include "ui/SidebarRow.h"
 #include "ui/Theme.h"
 
@@ -65,9 +67,11 @@ QPixmap logoPixmap(qreal devicePixelRatio)
 
 } // namespace
 
-Sidebar::Sidebar(DocumentStore& documents, QWidget* parent)
+Sidebar::Sidebar(DocumentStore& documents, AppState& appState, Preferences preferences, QWidget* parent)
     : QWidget(parent)
     , m_documents(documents)
+    , m_appState(appState)
+    , m_preferences(preferences)
     , m_newDrawing(new NewDrawingButton)
 {
     setFixedWidth(fixedWidth);
@@ -226,9 +230,7 @@ void Sidebar::openSettings()
 {
     if (showSettings())
         return;
-    m_settings = new QDialog(this);
-    m_settings->setWindowTitle(tr("Settings"));
-    m_settings->setWindowModality(Qt::WindowModal);
+    m_settings = new SettingsView(m_appState.aiSettings(), m_appState.auth(), &m_appState, m_preferences, this);
     m_settings->setAttribute(Qt::WA_DeleteOnClose);
     m_settings->open();
 }

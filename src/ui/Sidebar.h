@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/DocumentMeta.h"
+#include "platform/Preferences.h"
 
 #include <QList>
 #include <QDialog>
@@ -14,6 +15,7 @@ class QVBoxLayout;
 
 namespace korvel {
 
+class AppState;
 class DocumentStore;
 class NewDrawingButton;
 class SidebarRow;
@@ -31,7 +33,10 @@ public:
     static constexpr int fewRecents = 4;
     static constexpr int moreRecents = 10;
 
-    explicit Sidebar(DocumentStore& documents, QWidget* parent = nullptr);
+    // `appState` is the window's editor state, whose backend settings and
+    // account the settings sheet works on; `preferences` are the ones the
+    // sheet writes.
+    Sidebar(DocumentStore& documents, AppState& appState, Preferences preferences, QWidget* parent = nullptr);
 
     // The navigation titles, in order.
     static const QStringList& navTitles();
@@ -74,6 +79,8 @@ private:
     void rebuildRecents();
 
     DocumentStore& m_documents;
+    AppState& m_appState;
+    Preferences m_preferences;
     QString m_selectedItem;
     bool m_showMoreProjects = false;
     QPointer<QDialog> m_settings;
