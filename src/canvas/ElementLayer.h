@@ -83,7 +83,13 @@ private:
 
     const Scene& m_scene;
     QMetaObject::Connection m_sceneWatch;
-    bool m_sceneChanged = true;
+    QMetaObject::Connection m_editWatch;
+    // What changed since the last update: everything, or the elements at
+    // these indices, edited in place.
+    bool m_wholeChange = true;
+    QList<qsizetype> m_edited;
+    // The notice of the change being announced named its elements.
+    bool m_editNoticed = false;
     Setting m_setting;
     bool m_valid = false;
     QImage m_image;

@@ -248,73 +248,135 @@ ElementShape::ElementShape(const ElementShape& other)
 {
 }
 
-const ElementShape::Flat& ElementShape::flat(double tolerance) const
+namespace {
+
+// Drops the points of each subpath that lie within `tolerance` of the point
+// kept before them; a subpath keeps its first and last points.
+QPainterPath merged(const QPainterPath& path, double tolerance)
 {
-    if (m_flat.tolerance == tolerance)
-        return m_flat;
-    m_flat.tolerance = tolerance;
-    m_flat.stroke = CurveFlattener::flatten(stroke, tolerance);
-    m_flat.arrowhead = QPainterPath();
-    if (arrowhead) {
-        m_flat.arrowhead.moveTo(arrowhead->wing1);
-        m_flat.arrowhead.lineTo(arrowhead->tip);
-        m_flat.arrowhead.lineTo(arrowhead->wing2);
-    }
-    m_flat.dashed = false;
-    if (dashes.size() == 2) {
-        const auto stroke = DashSplitter::split(m_flat.stroke, dashes[0], dashes[1], kKeptPieces);
-        const auto head = DashSplitter::split(m_flat.arrowhead, dashes[0], dashes[1], kKeptPieces);
-        if (stroke && head) {
-            m_flat.stroke = *stroke;
-            m_flat.arrowhead = *head;
-            m_flat.dashed = true;
+    const int count = path.elementCount();
+    QPainterPath result;
+    result.setFillRule(path.fillRule());
+    result.reserve(count);
+    const double limit = tolerance * tolerance;
+    QPointF kept;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            result.moveTo(p);
+            kept = p;
+            continue;
+        }
+        const bool last = i + 1 == count || path.elementAt(i + 1).isMoveTo();
+        const QPointF d = p - kept;
+        if (last || d.x() * d.x() + d.y() * d.y() > limit) {
+            result.lineTo(p);
+            kept = p;
         }
     }
-    m_flat.fill = CurveFlattener::flatten(fillOutline, tolerance);
-    m_flat.dots = QPainterPath();
-    m_flat.dots.setFillRule(Qt::WindingFill);
+    return result;
+}
+
+// The pieces of a path of straight lines that pass within `margin` of
+// `area`, as runs of whole pieces: every run starts and ends beyond the
+// margin, so its caps and end joins lie outside the area.
+QPainterPath cut(const QPainterPath& path, const QRectF& area, double margin)
+{
+    const QRectF reach = area.adjusted(-margin, -margin, margin, margin);
+    QPainterPath result;
+    result.setFillRule(path.fillRule());
+    const int count = path.elementCount();
+    QPointF previous;
+    bool inRun = false;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            previous = p;
+            inRun = false;
+            continue;
+        }
+        const bool meets = std::max(previous.x(), p.x()) >= reach.left() && std::min(previous.x(), p.x()) <= reach.right()
+            && std::max(previous.y(), p.y()) >= reach.top() && std::min(previous.y(), p.y()) <= reach.bottom();
+        if (meets) {
+            if (!inRun)
+                result.moveTo(previous);
+            result.lineTo(p);
+        }
+        inRun = meets;
+        previous = p;
+    }
+    return result;
+}
+
+} // namespace
+
+std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) const
+{
+    QMutexLocker lock(&m_flatMutex);
+    if (m_flat && m_flat->tolerance == tolerance)
+        return m_flat;
+    auto made = std::make_shared<Flat>();
+    made->tolerance = tolerance;
+    made->stroke = merged(CurveFlattener::flatten(stroke, tolerance), tolerance);
+    if (arrowhead) {
+        made->arrowhead.moveTo(arrowhead->wing1);
+        made->arrowhead.lineTo(arrowhead->tip);
+        made->arrowhead.lineTo(arrowhead->wing2);
+    }
+    if (dashes.size() == 2) {
+        const auto cutStroke = DashSplitter::split(made->stroke, dashes[0], dashes[1], kStrokeDashes);
+        const auto head = DashSplitter::split(made->arrowhead, dashes[0], dashes[1], kKeptPieces);
+        if (cutStroke && head) {
+            made->stroke = *cutStroke;
+            made->arrowhead = *head;
+            made->dashed = true;
+        }
+    }
+    made->fill = CurveFlattener::flatten(fillOutline, tolerance);
+    made->dots.setFillRule(Qt::WindingFill);
     if (!dotCentres.isEmpty()) {
         const QPolygonF polygon = disc(tolerance);
         for (const QPointF& centre : dotCentres) {
-            m_flat.dots.addPolygon(polygon.translated(centre));
-            m_flat.dots.closeSubpath();
+            made->dots.addPolygon(polygon.translated(centre));
+            made->dots.closeSubpath();
         }
     }
     for (const QPolygonF& piece : dotPieces) {
-        m_flat.dots.addPolygon(piece);
-        m_flat.dots.closeSubpath();
+        made->dots.addPolygon(piece);
+        made->dots.closeSubpath();
     }
+    m_flat = std::move(made);
     return m_flat;
 }
 
-QPainterPath ElementShape::flatStroke(double tolerance) const
+QPainterPath ElementShape::flatStroke(double tolerance, const QRectF& area, double margin) const
 {
-    QMutexLocker lock(&m_flatMutex);
-    return privateCopy(flat(tolerance).stroke);
+    const std::shared_ptr<const Flat> f = flat(tolerance);
+    if (f->stroke.elementCount() > kCutElements)
+        return cut(f->stroke, area, margin);
+    return privateCopy(f->stroke);
 }
 
 QPainterPath ElementShape::flatArrowhead(double tolerance) const
 {
-    QMutexLocker lock(&m_flatMutex);
-    return privateCopy(flat(tolerance).arrowhead);
+    return privateCopy(flat(tolerance)->arrowhead);
 }
 
 bool ElementShape::strokeIsDashed(double tolerance) const
 {
-    QMutexLocker lock(&m_flatMutex);
-    return flat(tolerance).dashed;
+    return flat(tolerance)->dashed;
 }
 
 QPainterPath ElementShape::flatFillOutline(double tolerance) const
 {
-    QMutexLocker lock(&m_flatMutex);
-    return privateCopy(flat(tolerance).fill);
+    return privateCopy(flat(tolerance)->fill);
 }
 
 QPainterPath ElementShape::flatDots(double tolerance) const
 {
-    QMutexLocker lock(&m_flatMutex);
-    return privateCopy(flat(tolerance).dots);
+    return privateCopy(flat(tolerance)->dots);
 }
 
 qsizetype ElementShape::cost() const
