@@ -278,34 +278,66 @@ QPainterPath merged(const QPainterPath& path, double tolerance)
     return result;
 }
 
+// Elements per run of a long stroke.
+constexpr int kRunElements = 256;
+
+std::vector<StrokeRun> runsOf(const QPainterPath& path)
+{
+    std::vector<StrokeRun> runs;
+    const int count = path.elementCount();
+    if (count <= ElementShape::kCutElements)
+        return runs;
+    runs.reserve(size_t(count / kRunElements + 1));
+    for (int from = 0; from < count; from += kRunElements) {
+        const int to = std::min(count, from + kRunElements);
+        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        for (int i = std::max(0, from - 1); i < to; ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            left = std::min(left, e.x);
+            right = std::max(right, e.x);
+            top = std::min(top, e.y);
+            bottom = std::max(bottom, e.y);
+        }
+        runs.push_back({from, to, QRectF(QPointF(left, top), QPointF(right, bottom))});
+    }
+    return runs;
+}
+
 // The pieces of a path of straight lines that pass within `margin` of
 // `area`, as runs of whole pieces: every run starts and ends beyond the
 // margin, so its caps and end joins lie outside the area.
-QPainterPath cut(const QPainterPath& path, const QRectF& area, double margin)
+QPainterPath cut(const QPainterPath& path, const std::vector<StrokeRun>& runs, const QRectF& area,
+    double margin)
 {
     const QRectF reach = area.adjusted(-margin, -margin, margin, margin);
+    const auto meets = [&](double x0, double y0, double x1, double y1) {
+        return x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() && y0 <= reach.bottom();
+    };
     QPainterPath result;
     result.setFillRule(path.fillRule());
-    const int count = path.elementCount();
-    QPointF previous;
-    bool inRun = false;
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        const QPointF p(e.x, e.y);
-        if (e.isMoveTo()) {
-            previous = p;
-            inRun = false;
+    // The last piece added: a piece right after it goes on from it.
+    int lastKept = -2;
+    for (const StrokeRun& run : runs) {
+        if (!meets(run.box.left(), run.box.top(), run.box.right(), run.box.bottom()))
             continue;
+        QPointF previous;
+        if (run.from > 0) {
+            const QPainterPath::Element e = path.elementAt(run.from - 1);
+            previous = QPointF(e.x, e.y);
         }
-        const bool meets = std::max(previous.x(), p.x()) >= reach.left() && std::min(previous.x(), p.x()) <= reach.right()
-            && std::max(previous.y(), p.y()) >= reach.top() && std::min(previous.y(), p.y()) <= reach.bottom();
-        if (meets) {
-            if (!inRun)
-                result.moveTo(previous);
-            result.lineTo(p);
+        for (int i = run.from; i < run.to; ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const QPointF p(e.x, e.y);
+            if (!e.isMoveTo()
+                && meets(std::min(previous.x(), p.x()), std::min(previous.y(), p.y()), std::max(previous.x(), p.x()),
+                    std::max(previous.y(), p.y()))) {
+                if (lastKept != i - 1)
+                    result.moveTo(previous);
+                result.lineTo(p);
+                lastKept = i;
+            }
+            previous = p;
         }
-        inRun = meets;
-        previous = p;
     }
     return result;
 }
@@ -334,6 +366,7 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
             made->dashed = true;
         }
     }
+    made->strokeRuns = runsOf(made->stroke);
     made->fill = CurveFlattener::flatten(fillOutline, tolerance);
     made->dots.setFillRule(Qt::WindingFill);
     if (!dotCentres.isEmpty()) {
@@ -354,8 +387,8 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
 QPainterPath ElementShape::flatStroke(double tolerance, const QRectF& area, double margin) const
 {
     const std::shared_ptr<const Flat> f = flat(tolerance);
-    if (f->stroke.elementCount() > kCutElements)
-        return cut(f->stroke, area, margin);
+    if (!f->strokeRuns.empty())
+        return cut(f->stroke, f->strokeRuns, area, margin);
     return privateCopy(f->stroke);
 }
 

@@ -12,8 +12,18 @@
 #include <QRectF>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace korvel {
+
+// A run of a flat stroke's elements and the box of its points (with the
+// point before the run), so that cutting the stroke visits only the runs
+// near the area drawn.
+struct StrokeRun {
+    int from = 0;
+    int to = 0;
+    QRectF box;
+};
 
 // Everything generated for drawing one element that depends only on its
 // geometry and style inputs, never on colours, opacity or rotation: built
@@ -85,6 +95,7 @@ private:
     struct Flat {
         double tolerance = -1;
         QPainterPath stroke;
+        std::vector<StrokeRun> strokeRuns; // empty for a short stroke
         QPainterPath arrowhead;
         bool dashed = false;
         QPainterPath fill;

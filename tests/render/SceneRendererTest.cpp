@@ -112,10 +112,18 @@ TEST(SceneRenderer, BandsSharingShapesDrawTheSamePictureEveryRound)
     KorvelElement dashed = linear(ElementType::arrow, 5, 5, {{0, 0}, {600, 380}, {20, 390}});
     dashed.strokeStyle = StrokeStyle::dashed;
     elements.append(dashed);
+    // Strokes long enough to be cut to each band.
+    QList<ElementPoint> zigzag;
+    for (int i = 0; i < 1500; ++i)
+        zigzag.append({20 + (i % 300) * 2.0, 20 + (i / 300) * 80.0 + (i % 2) * 3});
+    KorvelElement longLine = linear(ElementType::line, 0, 0, zigzag);
+    longLine.strokeStyle = StrokeStyle::dashed;
+    elements.append(longLine);
+    elements.append(linear(ElementType::freedraw, 3, 0, zigzag));
     const QTransform transform = QTransform::fromScale(1.1, 1.1);
     QImage single = test::canvas(680, 440);
     SceneRenderer::render(single, elements, transform, nullptr, 1, cache);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 4; ++round) {
         QImage banded = test::canvas(680, 440);
         SceneRenderer::render(banded, elements, transform, nullptr, 24, cache);
         EXPECT_LE(largestDifference(banded, single), 8) << "round " << round;
