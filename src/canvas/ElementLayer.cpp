@@ -129,6 +129,12 @@ void ElementLayer::syncElements(QRegion* dirty)
     const qsizetype count = current.size();
     const qsizetype known = qsizetype(m_entries.size());
     const bool whole = m_wholeChange || known != count;
+    m_lastChanged.clear();
+    m_vacated = QRegion();
+    // A list that changed whole ends any lifting, while the entries still
+    // say where the lifted elements were drawn.
+    if (whole)
+        dropLift();
     if (!whole && m_edited.isEmpty())
         return;
     QList<qsizetype> edited = std::move(m_edited);
@@ -145,11 +151,12 @@ void ElementLayer::syncElements(QRegion* dirty)
             Entry& entry = m_entries[size_t(i)];
             if (entry.element == current[i])
                 continue;
-            if (dirty)
-                *dirty += deviceRect(entry.extent);
+            m_vacated += deviceRect(entry.extent);
             entry = Entry{current[i], std::nullopt, nullptr};
             changed.push_back(i);
         }
+        if (dirty)
+            *dirty += m_vacated;
     } else if (known == count) {
         // Edits in place: only the elements that differ.
         for (qsizetype i = 0; i < count; ++i) {
@@ -188,6 +195,8 @@ void ElementLayer::syncElements(QRegion* dirty)
     if (dirty)
         for (qsizetype i : changed)
             *dirty += deviceRect(m_entries[size_t(i)].extent);
+    if (!whole)
+        m_lastChanged = std::move(changed);
 }
 
 bool ElementLayer::shift(int dx, int dy)
@@ -243,7 +252,9 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
         }
         m_image.setDevicePixelRatio(setting.devicePixelRatio);
         syncElements(nullptr);
-        draw(QRegion(m_image.rect()), images);
+        dropLift();
+        m_settle = QRegion();
+        draw(QRegion(m_image.rect()), images, m_image, Part::all);
         m_valid = true;
         return;
     }
@@ -251,7 +262,9 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
     QRegion dirty;
     const QPointF from = m_setting.transform.scroll;
     const QPointF to = setting.transform.scroll;
-    if (to != from) {
+    const bool panned = to != from;
+    const bool skipChanged = setting.skippedId != m_setting.skippedId;
+    if (panned) {
         const double scale = setting.transform.zoom * setting.devicePixelRatio;
         const auto dx = wholePixels((to.x() - from.x()) * scale);
         const auto dy = wholePixels((to.y() - from.y()) * scale);
@@ -260,6 +273,8 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
             update(images, setting);
             return;
         }
+        // The kept picture without the lifted elements is not moved along.
+        dropLift();
         const QRect all = m_image.rect();
         if (*dx > 0)
             dirty += QRect(0, 0, *dx, all.height());
@@ -277,7 +292,7 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
 
     syncElements(&dirty);
     // The element being edited in place appears or disappears.
-    if (setting.skippedId != m_setting.skippedId) {
+    if (skipChanged) {
         for (const std::optional<QString>& id : {m_setting.skippedId, setting.skippedId}) {
             const qsizetype i = id ? m_scene.indexOf(*id) : -1;
             if (i >= 0)
@@ -285,16 +300,84 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
         }
         m_setting.skippedId = setting.skippedId;
     }
+    if (m_gesture && !panned && !skipChanged && !m_lastChanged.empty() && m_settle.isEmpty()) {
+        drawLifted(dirty, m_vacated, images);
+        return;
+    }
+    dirty += m_settle;
+    m_settle = QRegion();
     if (dirty.isEmpty())
         return;
     if (area(dirty) > qint64(kWholeShare * m_image.width() * m_image.height()))
         dirty = QRegion(m_image.rect());
-    draw(dirty, images);
+    draw(dirty, images, m_image, Part::all);
 }
 
-void ElementLayer::draw(const QRegion& region, ImageStore& images)
+void ElementLayer::beginGesture()
 {
+    m_gesture = true;
+}
+
+void ElementLayer::endGesture()
+{
+    m_gesture = false;
+    dropLift();
+}
+
+void ElementLayer::dropLift()
+{
+    if (m_liftedCount > 0)
+        for (size_t i = 0; i < m_lifted.size() && i < m_entries.size(); ++i)
+            if (m_lifted[i])
+                m_settle += deviceRect(m_entries[i].extent);
+    m_lifted.clear();
+    m_liftedCount = 0;
+    m_still = QImage();
+    m_stillValid = false;
+}
+
+void ElementLayer::drawLifted(const QRegion& dirty, const QRegion& vacated, ImageStore& images)
+{
+    if (m_lifted.size() != m_entries.size())
+        m_lifted.assign(m_entries.size(), false);
+    if (!m_stillValid) {
+        // The picture as it stands, lifted elements still in it; their
+        // areas are drawn again without them below.
+        m_still = m_image.copy();
+        m_stillValid = !m_still.isNull();
+        if (!m_stillValid) {
+            draw(dirty, images, m_image, Part::all);
+            return;
+        }
+    }
+    bool joined = false;
+    for (const qsizetype i : m_lastChanged)
+        if (!m_lifted[size_t(i)]) {
+            m_lifted[size_t(i)] = true;
+            ++m_liftedCount;
+            joined = true;
+        }
+    // Where newly lifted elements were, the still picture shows what lies
+    // under and over them; the lifted elements that were there are already
+    // out of it.
+    if (joined)
+        draw(vacated & m_still.rect(), images, m_still, Part::still);
+    QRegion region = dirty & m_image.rect();
+    if (area(region) > qint64(kWholeShare * m_image.width() * m_image.height()))
+        region = QRegion(m_image.rect());
+    uchar* const pixels = m_image.bits();
+    for (const QRect& r : region)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(pixels + y * m_image.bytesPerLine() + r.left() * 4, m_still.constScanLine(y) + r.left() * 4,
+                size_t(r.width()) * 4);
+    draw(region, images, m_image, Part::lifted);
     m_lastDrawn = region;
+}
+
+void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& target, Part part)
+{
+    if (&target == &m_image)
+        m_lastDrawn = region;
     const QRect bounds = region.boundingRect();
     const bool several = region.rectCount() > 1;
 
@@ -304,6 +387,8 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
     const QList<KorvelElement>& elements = m_scene.elements();
     for (qsizetype i = 0; i < elements.size(); ++i) {
         if (!isDrawn(i))
+            continue;
+        if (part != Part::all && (i < qsizetype(m_lifted.size()) && m_lifted[size_t(i)]) != (part == Part::lifted))
             continue;
         const QRect r = deviceRect(m_entries[size_t(i)].extent);
         if (r.isEmpty() || !r.intersects(bounds) || (several && !region.intersects(r)))
@@ -363,7 +448,7 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
             GridRenderer::render(rows, top, rect, dpr, zoom, scroll);
     };
     const QTransform worldToDevice = QTransform::fromTranslate(scroll.x(), scroll.y()) * QTransform::fromScale(zoom * dpr, zoom * dpr);
-    SceneRenderer::paint(m_image, region, worldToDevice, items, underlay);
+    SceneRenderer::paint(target, region, worldToDevice, items, part == Part::lifted ? SceneRenderer::Underlay() : underlay);
 }
 
 } // namespace korvel
