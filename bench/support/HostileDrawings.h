@@ -59,7 +59,7 @@ inline QList<KorvelElement> hostileDrawing(Hostile kind)
             words.append(line + 1 < 128 ? QChar(u'\n') : QChar(u'.'));
         }
         for (int i = 0; i < 10000; ++i) {
-            KorvelElement e = KorvelElement::make(ElementType::text, (i % 100) * 32.0, (i / 100) * 10.0, 0, 0);
+            KorvelElement e = KorvelElement::make(ElementType::text, (i % 100) * 32.0, (i / 100) * 8.0, 0, 0);
             e.id = QStringLiteral("T%1").arg(i);
             e.textData = TextElementData{20, FontFamily::normal, TextAlign::left, words};
             elements.append(e);
@@ -80,8 +80,6 @@ inline QList<KorvelElement> hostileDrawing(Hostile kind)
         e.linearData = LinearElementData{points, std::nullopt, std::nullopt};
     if (kind == Hostile::dashedArrow)
         e.strokeStyle = StrokeStyle::dashed;
-    e.width = 4000;
-    e.height = 3000;
     elements.append(e);
     return elements;
 }
