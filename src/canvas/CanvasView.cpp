@@ -335,6 +335,7 @@ void CanvasView::press(QMouseEvent* event, int clickCount)
     }
 
     m_gesture = Gesture::tool;
+    m_layer.beginGesture();
     m_lastToolPoint = w;
     m_toolManager->updateTool(m_appState);
     if (DrawingTool* tool = m_toolManager->currentTool())
@@ -343,6 +344,7 @@ void CanvasView::press(QMouseEvent* event, int clickCount)
         // The text tool placed a text: its editing records the new element,
         // so this press ends here and its release records nothing.
         m_gesture = Gesture::none;
+        m_layer.endGesture();
         startTextEditing(*m_appState.editingElementId());
     }
     update();
@@ -392,6 +394,7 @@ void CanvasView::endGesture(QPointF world)
 {
     const Gesture gesture = m_gesture;
     m_gesture = Gesture::none;
+    m_layer.endGesture();
     if (gesture == Gesture::pan)
         return;
     if (gesture == Gesture::tool)

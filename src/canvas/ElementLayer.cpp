@@ -1,8 +1,8 @@
 #include "canvas/ElementLayer.h"
 
-#include "canvas/ParallelFor.h"
 #include "document/ImageStore.h"
 #include "document/Scene.h"
+#include "render/BandScheduler.h"
 #include "render/ElementExtent.h"
 #include "render/ElementFonts.h"
 #include "render/ElementRenderer.h"
@@ -10,13 +10,13 @@
 #include "render/GridRenderer.h"
 #include "render/LockBadge.h"
 #include "render/RenderCache.h"
+#include "render/SceneRenderer.h"
 
-#include <QHash>
 #include <QPainter>
-#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace korvel {
 
@@ -24,9 +24,6 @@ namespace {
 
 // Below this much work a region is drawn on the calling thread alone.
 constexpr qsizetype kParallelElements = 64;
-constexpr qint64 kParallelPixels = 256 * 256;
-// Rows of device pixels each band has at least.
-constexpr int kMinimumBandRows = 32;
 // A dirty area beyond this share of the picture is drawn whole.
 constexpr double kWholeShare = 0.6;
 
@@ -58,13 +55,23 @@ qint64 area(const QRegion& region)
 
 ElementLayer::ElementLayer(const Scene& scene)
     : m_scene(scene)
-    , m_sceneWatch(QObject::connect(&scene, &Scene::elementsChanged, [this] { m_sceneChanged = true; }))
+    , m_sceneWatch(QObject::connect(&scene, &Scene::elementsChanged,
+          [this] {
+              if (!m_editNoticed)
+                  m_wholeChange = true;
+              m_editNoticed = false;
+          }))
+    , m_editWatch(QObject::connect(&scene, &Scene::elementsEdited, [this](const QList<qsizetype>& indices) {
+        m_edited += indices;
+        m_editNoticed = true;
+    }))
 {
 }
 
 ElementLayer::~ElementLayer()
 {
     QObject::disconnect(m_sceneWatch);
+    QObject::disconnect(m_editWatch);
 }
 
 void ElementLayer::invalidate()
@@ -109,7 +116,7 @@ void ElementLayer::measure(const std::vector<qsizetype>& indices)
     }
     const int chunk = 256;
     const int chunks = int((indices.size() + chunk - 1) / chunk);
-    parallelFor(chunks, [&](int c) {
+    BandScheduler::run(chunks, [&](int c) {
         const size_t end = std::min(indices.size(), size_t(c + 1) * chunk);
         for (size_t k = size_t(c) * chunk; k < end; ++k)
             one(indices[k]);
@@ -118,14 +125,39 @@ void ElementLayer::measure(const std::vector<qsizetype>& indices)
 
 void ElementLayer::syncElements(QRegion* dirty)
 {
-    if (!m_sceneChanged && m_entries.size() == size_t(m_scene.elements().size()))
-        return;
-    m_sceneChanged = false;
     const QList<KorvelElement>& current = m_scene.elements();
     const qsizetype count = current.size();
     const qsizetype known = qsizetype(m_entries.size());
+    const bool whole = m_wholeChange || known != count;
+    m_lastChanged.clear();
+    m_vacated = QRegion();
+    // A list that changed whole ends any lifting, while the entries still
+    // say where the lifted elements were drawn.
+    if (whole)
+        dropLift();
+    if (!whole && m_edited.isEmpty())
+        return;
+    QList<qsizetype> edited = std::move(m_edited);
+    m_edited.clear();
+    m_wholeChange = false;
     std::vector<qsizetype> changed;
-    if (known == count) {
+    if (!whole) {
+        // The elements the scene named, each once.
+        std::sort(edited.begin(), edited.end());
+        edited.erase(std::unique(edited.begin(), edited.end()), edited.end());
+        for (const qsizetype i : edited) {
+            if (i < 0 || i >= count)
+                continue;
+            Entry& entry = m_entries[size_t(i)];
+            if (entry.element == current[i])
+                continue;
+            m_vacated += deviceRect(entry.extent);
+            entry = Entry{current[i], std::nullopt, nullptr};
+            changed.push_back(i);
+        }
+        if (dirty)
+            *dirty += m_vacated;
+    } else if (known == count) {
         // Edits in place: only the elements that differ.
         for (qsizetype i = 0; i < count; ++i) {
             Entry& entry = m_entries[size_t(i)];
@@ -163,6 +195,8 @@ void ElementLayer::syncElements(QRegion* dirty)
     if (dirty)
         for (qsizetype i : changed)
             *dirty += deviceRect(m_entries[size_t(i)].extent);
+    if (!whole)
+        m_lastChanged = std::move(changed);
 }
 
 bool ElementLayer::shift(int dx, int dy)
@@ -218,7 +252,9 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
         }
         m_image.setDevicePixelRatio(setting.devicePixelRatio);
         syncElements(nullptr);
-        draw(QRegion(m_image.rect()), images);
+        dropLift();
+        m_settle = QRegion();
+        draw(QRegion(m_image.rect()), images, m_image, Part::all);
         m_valid = true;
         return;
     }
@@ -226,7 +262,9 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
     QRegion dirty;
     const QPointF from = m_setting.transform.scroll;
     const QPointF to = setting.transform.scroll;
-    if (to != from) {
+    const bool panned = to != from;
+    const bool skipChanged = setting.skippedId != m_setting.skippedId;
+    if (panned) {
         const double scale = setting.transform.zoom * setting.devicePixelRatio;
         const auto dx = wholePixels((to.x() - from.x()) * scale);
         const auto dy = wholePixels((to.y() - from.y()) * scale);
@@ -235,6 +273,8 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
             update(images, setting);
             return;
         }
+        // The kept picture without the lifted elements is not moved along.
+        dropLift();
         const QRect all = m_image.rect();
         if (*dx > 0)
             dirty += QRect(0, 0, *dx, all.height());
@@ -252,7 +292,7 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
 
     syncElements(&dirty);
     // The element being edited in place appears or disappears.
-    if (setting.skippedId != m_setting.skippedId) {
+    if (skipChanged) {
         for (const std::optional<QString>& id : {m_setting.skippedId, setting.skippedId}) {
             const qsizetype i = id ? m_scene.indexOf(*id) : -1;
             if (i >= 0)
@@ -260,16 +300,84 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
         }
         m_setting.skippedId = setting.skippedId;
     }
+    if (m_gesture && !panned && !skipChanged && !m_lastChanged.empty() && m_settle.isEmpty()) {
+        drawLifted(dirty, m_vacated, images);
+        return;
+    }
+    dirty += m_settle;
+    m_settle = QRegion();
     if (dirty.isEmpty())
         return;
     if (area(dirty) > qint64(kWholeShare * m_image.width() * m_image.height()))
         dirty = QRegion(m_image.rect());
-    draw(dirty, images);
+    draw(dirty, images, m_image, Part::all);
 }
 
-void ElementLayer::draw(const QRegion& region, ImageStore& images)
+void ElementLayer::beginGesture()
 {
+    m_gesture = true;
+}
+
+void ElementLayer::endGesture()
+{
+    m_gesture = false;
+    dropLift();
+}
+
+void ElementLayer::dropLift()
+{
+    if (m_liftedCount > 0)
+        for (size_t i = 0; i < m_lifted.size() && i < m_entries.size(); ++i)
+            if (m_lifted[i])
+                m_settle += deviceRect(m_entries[i].extent);
+    m_lifted.clear();
+    m_liftedCount = 0;
+    m_still = QImage();
+    m_stillValid = false;
+}
+
+void ElementLayer::drawLifted(const QRegion& dirty, const QRegion& vacated, ImageStore& images)
+{
+    if (m_lifted.size() != m_entries.size())
+        m_lifted.assign(m_entries.size(), false);
+    if (!m_stillValid) {
+        // The picture as it stands, lifted elements still in it; their
+        // areas are drawn again without them below.
+        m_still = m_image.copy();
+        m_stillValid = !m_still.isNull();
+        if (!m_stillValid) {
+            draw(dirty, images, m_image, Part::all);
+            return;
+        }
+    }
+    bool joined = false;
+    for (const qsizetype i : m_lastChanged)
+        if (!m_lifted[size_t(i)]) {
+            m_lifted[size_t(i)] = true;
+            ++m_liftedCount;
+            joined = true;
+        }
+    // Where newly lifted elements were, the still picture shows what lies
+    // under and over them; the lifted elements that were there are already
+    // out of it.
+    if (joined)
+        draw(vacated & m_still.rect(), images, m_still, Part::still);
+    QRegion region = dirty & m_image.rect();
+    if (area(region) > qint64(kWholeShare * m_image.width() * m_image.height()))
+        region = QRegion(m_image.rect());
+    uchar* const pixels = m_image.bits();
+    for (const QRect& r : region)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(pixels + y * m_image.bytesPerLine() + r.left() * 4, m_still.constScanLine(y) + r.left() * 4,
+                size_t(r.width()) * 4);
+    draw(region, images, m_image, Part::lifted);
     m_lastDrawn = region;
+}
+
+void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& target, Part part)
+{
+    if (&target == &m_image)
+        m_lastDrawn = region;
     const QRect bounds = region.boundingRect();
     const bool several = region.rectCount() > 1;
 
@@ -279,6 +387,8 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
     const QList<KorvelElement>& elements = m_scene.elements();
     for (qsizetype i = 0; i < elements.size(); ++i) {
         if (!isDrawn(i))
+            continue;
+        if (part != Part::all && (i < qsizetype(m_lifted.size()) && m_lifted[size_t(i)]) != (part == Part::lifted))
             continue;
         const QRect r = deviceRect(m_entries[size_t(i)].extent);
         if (r.isEmpty() || !r.intersects(bounds) || (several && !region.intersects(r)))
@@ -290,19 +400,19 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
     // Shapes are made once per element and kept with its entry; pictures
     // are decoded here, on this thread, which owns the image store.
     std::vector<qsizetype> unshaped;
-    QHash<QString, QImage> pictures;
+    std::unordered_map<QString, QImage> pictures;
     for (qsizetype i : drawn) {
         if (!m_entries[size_t(i)].shape)
             unshaped.push_back(i);
         const KorvelElement& e = elements.at(i);
         if (e.type == ElementType::image && e.fileId && !pictures.contains(*e.fileId))
             if (const auto picture = images.image(e.fileId))
-                pictures.insert(*e.fileId, *picture);
+                pictures.emplace(*e.fileId, *picture);
     }
     const auto makeShape = [&](qsizetype i) { m_entries[size_t(i)].shape = RenderCache::shared().shape(elements.at(i)); };
     if (qsizetype(unshaped.size()) >= kParallelElements) {
         const int chunk = 64;
-        parallelFor(int((unshaped.size() + chunk - 1) / chunk), [&](int c) {
+        BandScheduler::run(int((unshaped.size() + chunk - 1) / chunk), [&](int c) {
             const size_t end = std::min(unshaped.size(), size_t(c + 1) * chunk);
             for (size_t k = size_t(c) * chunk; k < end; ++k)
                 makeShape(unshaped[k]);
@@ -312,56 +422,33 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images)
             makeShape(i);
     }
 
-    // Bands of whole rows, each drawn by its own painter into its own rows of
-    // the picture.
-    int bands = 1;
-    if ((qsizetype(drawn.size()) >= kParallelElements || qint64(bounds.width()) * bounds.height() >= kParallelPixels))
-        bands = std::clamp(bounds.height() / kMinimumBandRows, 1, 2 * QThreadPool::globalInstance()->maxThreadCount());
+    std::vector<SceneRenderer::Item> items;
+    items.reserve(drawn.size());
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        const KorvelElement& e = elements.at(drawn[k]);
+        const QImage* picture = nullptr;
+        if (e.type == ElementType::image && e.fileId)
+            if (const auto found = pictures.find(*e.fileId); found != pictures.end())
+                picture = &found->second;
+        items.push_back({&e, m_entries[size_t(drawn[k])].shape, picture, rects[k]});
+    }
+
     const double dpr = m_setting.devicePixelRatio;
     const double zoom = m_setting.transform.zoom;
     const QPointF scroll = m_setting.transform.scroll;
     const QColor background = m_setting.background;
     const bool grid = m_setting.grid;
-    // Detached here, once: the bands write into the same pixels.
-    uchar* const pixels = m_image.bits();
-    const auto drawBand = [&](int b) {
-        const int top = bounds.top() + int(qint64(bounds.height()) * b / bands);
-        const int bottom = bounds.top() + int(qint64(bounds.height()) * (b + 1) / bands);
-        const QRect band(0, top, m_image.width(), bottom - top);
-        const QRegion clip = region & band;
-        if (clip.isEmpty())
-            return;
-        QImage rows(pixels + qsizetype(top) * m_image.bytesPerLine(), m_image.width(), band.height(),
-            m_image.bytesPerLine(), m_image.format());
-        QPainter painter(&rows);
-        painter.setClipRegion(clip.translated(0, -top));
-        painter.translate(0, -top);
-        const QRect clipBounds = clip.boundingRect();
+    const auto underlay = [&](QPainter& painter, QImage& rows, int top, const QRect& rect) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(clipBounds, background.alpha() == 255 ? background : QColor(Qt::white));
+        painter.fillRect(rect, background.alpha() == 255 ? background : QColor(Qt::white));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (background.alpha() != 255)
-            painter.fillRect(clipBounds, background);
-        painter.scale(dpr, dpr);
+            painter.fillRect(rect, background);
         if (grid)
-            GridRenderer::render(painter, QRectF(clipBounds.topLeft() / dpr, QSizeF(clipBounds.size()) / dpr), zoom, scroll);
-        painter.scale(zoom, zoom);
-        painter.translate(scroll);
-        for (size_t k = 0; k < drawn.size(); ++k) {
-            if (!rects[k].intersects(clipBounds) || (clip.rectCount() > 1 && !clip.intersects(rects[k])))
-                continue;
-            const KorvelElement& e = elements.at(drawn[k]);
-            const QImage* picture = nullptr;
-            if (e.type == ElementType::image && e.fileId)
-                if (const auto found = pictures.constFind(*e.fileId); found != pictures.cend())
-                    picture = &*found;
-            ElementRenderer::drawElement(e, *m_entries[size_t(drawn[k])].shape, painter, picture);
-        }
+            GridRenderer::render(rows, top, rect, dpr, zoom, scroll);
     };
-    if (bands == 1)
-        drawBand(0);
-    else
-        parallelFor(bands, drawBand);
+    const QTransform worldToDevice = QTransform::fromTranslate(scroll.x(), scroll.y()) * QTransform::fromScale(zoom * dpr, zoom * dpr);
+    SceneRenderer::paint(target, region, worldToDevice, items, part == Part::lifted ? SceneRenderer::Underlay() : underlay);
 }
 
 } // namespace korvel

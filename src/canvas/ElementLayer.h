@@ -49,6 +49,13 @@ public:
     // The next update draws everything again.
     void invalidate();
 
+    // Between these, elements that change are lifted: the rest is kept as a
+    // picture for the gesture and each update draws only the lifted ones,
+    // over it and on top of the others. The update after the end draws
+    // their area again in stacking order.
+    void beginGesture();
+    void endGesture();
+
     bool isValid() const { return m_valid; }
     // The pixels, with the device pixel ratio of the setting they show.
     const QImage& image() const { return m_image; }
@@ -79,16 +86,43 @@ private:
     // Moves the pixels by whole device pixels; false when nothing of the
     // old picture stays in view.
     bool shift(int dx, int dy);
-    void draw(const QRegion& region, ImageStore& images);
+    // Which elements a draw takes.
+    enum class Part { all, still, lifted };
+    // Draws `region` of `target`, the background and grid first unless only
+    // lifted elements are drawn.
+    void draw(const QRegion& region, ImageStore& images, QImage& target, Part part);
+    // Brings the picture without the lifted elements up to date after
+    // `newlyLifted` joined them, then copies it under `dirty` and draws the
+    // lifted elements over.
+    void drawLifted(const QRegion& dirty, const QRegion& vacated, ImageStore& images);
+    // Ends lifting: the lifted elements' area is drawn again by the next
+    // update.
+    void dropLift();
 
     const Scene& m_scene;
     QMetaObject::Connection m_sceneWatch;
-    bool m_sceneChanged = true;
+    QMetaObject::Connection m_editWatch;
+    // What changed since the last update: everything, or the elements at
+    // these indices, edited in place.
+    bool m_wholeChange = true;
+    QList<qsizetype> m_edited;
+    // The notice of the change being announced named its elements.
+    bool m_editNoticed = false;
     Setting m_setting;
     bool m_valid = false;
     QImage m_image;
     std::vector<Entry> m_entries;
     QRegion m_lastDrawn;
+    // Elements changed by the last sync, and where they were before.
+    std::vector<qsizetype> m_lastChanged;
+    QRegion m_vacated;
+
+    bool m_gesture = false;
+    std::vector<bool> m_lifted;
+    qsizetype m_liftedCount = 0;
+    QImage m_still;
+    bool m_stillValid = false;
+    QRegion m_settle;
 };
 
 } // namespace korvel

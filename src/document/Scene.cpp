@@ -18,6 +18,17 @@ void Scene::changed()
     emit elementsChanged();
 }
 
+void Scene::edited(const QList<qsizetype>& indices, bool sameIds)
+{
+    if (!sameIds) {
+        changed();
+        return;
+    }
+    // The id map stays valid: no element moved and no id changed.
+    emit elementsEdited(indices);
+    emit elementsChanged();
+}
+
 void Scene::setElements(const QList<KorvelElement>& elements)
 {
     const bool same = m_elements.isSharedWith(elements) || m_elements == elements;
@@ -47,8 +58,7 @@ void Scene::updateElement(const KorvelElement& element)
     const qsizetype i = indexOf(element.id);
     if (i < 0)
         return;
-    m_elements[i] = element;
-    changed();
+    editElements({i}, [&](KorvelElement& e) { e = element; });
 }
 
 void Scene::deleteElement(const QString& id)
@@ -56,8 +66,7 @@ void Scene::deleteElement(const QString& id)
     const qsizetype i = indexOf(id);
     if (i < 0)
         return;
-    m_elements[i].isDeleted = true;
-    changed();
+    editElements({i}, [](KorvelElement& e) { e.isDeleted = true; });
 }
 
 void Scene::removeElement(const QString& id)

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <optional>
+#include <utility>
 
 namespace korvel {
 
@@ -33,8 +34,21 @@ public:
     template <typename Edit>
     void mutateElement(qsizetype index, Edit&& edit)
     {
-        edit(m_elements[index]);
-        changed();
+        editElements({index}, std::forward<Edit>(edit));
+    }
+    // Calls `edit` on each element at `indices` and always notifies, once.
+    // Observers learn which elements changed, so a drag step costs what it
+    // moves, not what the drawing holds.
+    template <typename Edit>
+    void editElements(const QList<qsizetype>& indices, Edit&& edit)
+    {
+        bool sameIds = true;
+        for (const qsizetype i : indices) {
+            const QString id = m_elements[i].id;
+            edit(m_elements[i]);
+            sameIds = sameIds && m_elements[i].id == id;
+        }
+        edited(indices, sameIds);
     }
 
     QList<KorvelElement> nonDeletedElements() const;
@@ -60,10 +74,16 @@ public:
     qsizetype indexOf(const QString& id) const;
 
 signals:
+    // Every change of the elements.
     void elementsChanged();
+    // Sent just before elementsChanged when the change only edited the
+    // elements at `indices` in place: the list kept its length, order and
+    // ids. Observers that keep something per element update only those.
+    void elementsEdited(const QList<qsizetype>& indices);
 
 private:
     void changed();
+    void edited(const QList<qsizetype>& indices, bool sameIds);
 
     QList<KorvelElement> m_elements;
     mutable QHash<QString, qsizetype> m_index;

@@ -105,8 +105,12 @@ void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& c
 {
     const double tolerance = CurveFlattener::toleranceFor(scale);
     const QPen pen = StrokePen::make(color, width, shape.strokeIsDashed(tolerance) ? QList<double>() : shape.dashes);
-    const auto area = [&] { return drawnArea(painter); };
-    WideStroke::stroke(painter, shape.flatStroke(tolerance), pen, scale, area);
+    const QRectF drawn = drawnArea(painter);
+    const auto area = [&] { return drawn; };
+    // Miter joins reach at most five stroke widths from their point (limit
+    // 10); antialiasing one pixel more.
+    const double margin = 5 * std::max(0.0, width) + 2 / std::max(scale, 1e-9);
+    WideStroke::stroke(painter, shape.flatStroke(tolerance, drawn, margin), pen, scale, area);
     if (shape.arrowhead)
         WideStroke::stroke(painter, shape.flatArrowhead(tolerance), pen, scale, area);
 }
@@ -134,9 +138,9 @@ void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementSha
         painter.fillPath(shape.flatDots(tolerance), fillColor);
         return;
     }
-    painter.fillPath(shape.hachure, strokeColor);
+    painter.fillPath(privateCopy(shape.hachure), strokeColor);
     if (e.fillStyle == FillStyle::crossHatch)
-        painter.fillPath(shape.crossHatch, strokeColor);
+        painter.fillPath(privateCopy(shape.crossHatch), strokeColor);
 }
 
 void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& shape, const QColor& strokeColor,
@@ -212,7 +216,8 @@ void drawFrame(QPainter& painter, const KorvelElement& e)
     painter.drawPath(outline);
     if (e.textData && !e.textData->text.isEmpty()) {
         const TextBlock label(e.textData->text, ElementFonts::systemFont(12), 12);
-        label.draw(painter, QRectF(QPointF(e.x, e.y - 18), label.naturalSize()), TextAlign::left, kSystemBlue);
+        label.draw(painter, QRectF(QPointF(e.x, e.y - 18), label.naturalSize()), TextAlign::left, kSystemBlue,
+            drawnArea(painter));
     }
 }
 
@@ -306,7 +311,7 @@ void ElementRenderer::drawElement(
         if (shape.text) {
             const QSizeF natural = shape.text->naturalSize();
             const QRectF box(e.x, e.y, std::max(e.width, natural.width()), std::max(e.height, natural.height()));
-            shape.text->draw(painter, box, e.textData->textAlign, strokeColor);
+            shape.text->draw(painter, box, e.textData->textAlign, strokeColor, drawnArea(painter));
         }
         break;
     case ElementType::image:

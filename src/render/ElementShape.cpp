@@ -248,73 +248,168 @@ ElementShape::ElementShape(const ElementShape& other)
 {
 }
 
-const ElementShape::Flat& ElementShape::flat(double tolerance) const
+namespace {
+
+// Drops the points of each subpath that lie within `tolerance` of the point
+// kept before them; a subpath keeps its first and last points.
+QPainterPath merged(const QPainterPath& path, double tolerance)
 {
-    if (m_flat.tolerance == tolerance)
-        return m_flat;
-    m_flat.tolerance = tolerance;
-    m_flat.stroke = CurveFlattener::flatten(stroke, tolerance);
-    m_flat.arrowhead = QPainterPath();
-    if (arrowhead) {
-        m_flat.arrowhead.moveTo(arrowhead->wing1);
-        m_flat.arrowhead.lineTo(arrowhead->tip);
-        m_flat.arrowhead.lineTo(arrowhead->wing2);
-    }
-    m_flat.dashed = false;
-    if (dashes.size() == 2) {
-        const auto stroke = DashSplitter::split(m_flat.stroke, dashes[0], dashes[1], kKeptPieces);
-        const auto head = DashSplitter::split(m_flat.arrowhead, dashes[0], dashes[1], kKeptPieces);
-        if (stroke && head) {
-            m_flat.stroke = *stroke;
-            m_flat.arrowhead = *head;
-            m_flat.dashed = true;
+    const int count = path.elementCount();
+    QPainterPath result;
+    result.setFillRule(path.fillRule());
+    result.reserve(count);
+    const double limit = tolerance * tolerance;
+    QPointF kept;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            result.moveTo(p);
+            kept = p;
+            continue;
+        }
+        const bool last = i + 1 == count || path.elementAt(i + 1).isMoveTo();
+        const QPointF d = p - kept;
+        if (last || d.x() * d.x() + d.y() * d.y() > limit) {
+            result.lineTo(p);
+            kept = p;
         }
     }
-    m_flat.fill = CurveFlattener::flatten(fillOutline, tolerance);
-    m_flat.dots = QPainterPath();
-    m_flat.dots.setFillRule(Qt::WindingFill);
+    return result;
+}
+
+// Elements per run of a long stroke.
+constexpr int kRunElements = 256;
+
+std::vector<StrokeRun> runsOf(const QPainterPath& path)
+{
+    std::vector<StrokeRun> runs;
+    const int count = path.elementCount();
+    if (count <= ElementShape::kCutElements)
+        return runs;
+    runs.reserve(size_t(count / kRunElements + 1));
+    for (int from = 0; from < count; from += kRunElements) {
+        const int to = std::min(count, from + kRunElements);
+        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        for (int i = std::max(0, from - 1); i < to; ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            left = std::min(left, e.x);
+            right = std::max(right, e.x);
+            top = std::min(top, e.y);
+            bottom = std::max(bottom, e.y);
+        }
+        runs.push_back({from, to, QRectF(QPointF(left, top), QPointF(right, bottom))});
+    }
+    return runs;
+}
+
+// The pieces of a path of straight lines that pass within `margin` of
+// `area`, as runs of whole pieces: every run starts and ends beyond the
+// margin, so its caps and end joins lie outside the area.
+QPainterPath cut(const QPainterPath& path, const std::vector<StrokeRun>& runs, const QRectF& area,
+    double margin)
+{
+    const QRectF reach = area.adjusted(-margin, -margin, margin, margin);
+    const auto meets = [&](double x0, double y0, double x1, double y1) {
+        return x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() && y0 <= reach.bottom();
+    };
+    QPainterPath result;
+    result.setFillRule(path.fillRule());
+    // The last piece added: a piece right after it goes on from it.
+    int lastKept = -2;
+    for (const StrokeRun& run : runs) {
+        if (!meets(run.box.left(), run.box.top(), run.box.right(), run.box.bottom()))
+            continue;
+        QPointF previous;
+        if (run.from > 0) {
+            const QPainterPath::Element e = path.elementAt(run.from - 1);
+            previous = QPointF(e.x, e.y);
+        }
+        for (int i = run.from; i < run.to; ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const QPointF p(e.x, e.y);
+            if (!e.isMoveTo()
+                && meets(std::min(previous.x(), p.x()), std::min(previous.y(), p.y()), std::max(previous.x(), p.x()),
+                    std::max(previous.y(), p.y()))) {
+                if (lastKept != i - 1)
+                    result.moveTo(previous);
+                result.lineTo(p);
+                lastKept = i;
+            }
+            previous = p;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) const
+{
+    QMutexLocker lock(&m_flatMutex);
+    if (m_flat && m_flat->tolerance == tolerance)
+        return m_flat;
+    auto made = std::make_shared<Flat>();
+    made->tolerance = tolerance;
+    made->stroke = merged(CurveFlattener::flatten(stroke, tolerance), tolerance);
+    if (arrowhead) {
+        made->arrowhead.moveTo(arrowhead->wing1);
+        made->arrowhead.lineTo(arrowhead->tip);
+        made->arrowhead.lineTo(arrowhead->wing2);
+    }
+    if (dashes.size() == 2) {
+        const auto cutStroke = DashSplitter::split(made->stroke, dashes[0], dashes[1], kStrokeDashes);
+        const auto head = DashSplitter::split(made->arrowhead, dashes[0], dashes[1], kKeptPieces);
+        if (cutStroke && head) {
+            made->stroke = *cutStroke;
+            made->arrowhead = *head;
+            made->dashed = true;
+        }
+    }
+    made->strokeRuns = runsOf(made->stroke);
+    made->fill = CurveFlattener::flatten(fillOutline, tolerance);
+    made->dots.setFillRule(Qt::WindingFill);
     if (!dotCentres.isEmpty()) {
         const QPolygonF polygon = disc(tolerance);
         for (const QPointF& centre : dotCentres) {
-            m_flat.dots.addPolygon(polygon.translated(centre));
-            m_flat.dots.closeSubpath();
+            made->dots.addPolygon(polygon.translated(centre));
+            made->dots.closeSubpath();
         }
     }
     for (const QPolygonF& piece : dotPieces) {
-        m_flat.dots.addPolygon(piece);
-        m_flat.dots.closeSubpath();
+        made->dots.addPolygon(piece);
+        made->dots.closeSubpath();
     }
+    m_flat = std::move(made);
     return m_flat;
 }
 
-QPainterPath ElementShape::flatStroke(double tolerance) const
+QPainterPath ElementShape::flatStroke(double tolerance, const QRectF& area, double margin) const
 {
-    QMutexLocker lock(&m_flatMutex);
-    return privateCopy(flat(tolerance).stroke);
+    const std::shared_ptr<const Flat> f = flat(tolerance);
+    if (!f->strokeRuns.empty())
+        return cut(f->stroke, f->strokeRuns, area, margin);
+    return privateCopy(f->stroke);
 }
 
 QPainterPath ElementShape::flatArrowhead(double tolerance) const
 {
-    QMutexLocker lock(&m_flatMutex);
-    return privateCopy(flat(tolerance).arrowhead);
+    return privateCopy(flat(tolerance)->arrowhead);
 }
 
 bool ElementShape::strokeIsDashed(double tolerance) const
 {
-    QMutexLocker lock(&m_flatMutex);
-    return flat(tolerance).dashed;
+    return flat(tolerance)->dashed;
 }
 
 QPainterPath ElementShape::flatFillOutline(double tolerance) const
 {
-    QMutexLocker lock(&m_flatMutex);
-    return privateCopy(flat(tolerance).fill);
+    return privateCopy(flat(tolerance)->fill);
 }
 
 QPainterPath ElementShape::flatDots(double tolerance) const
 {
-    QMutexLocker lock(&m_flatMutex);
-    return privateCopy(flat(tolerance).dots);
+    return privateCopy(flat(tolerance)->dots);
 }
 
 qsizetype ElementShape::cost() const

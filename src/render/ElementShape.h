@@ -10,9 +10,20 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace korvel {
+
+// A run of a flat stroke's elements and the box of its points (with the
+// point before the run), so that cutting the stroke visits only the runs
+// near the area drawn.
+struct StrokeRun {
+    int from = 0;
+    int to = 0;
+    QRectF box;
+};
 
 // Everything generated for drawing one element that depends only on its
 // geometry and style inputs, never on colours, opacity or rotation: built
@@ -31,11 +42,15 @@ struct ElementShape {
     // Everything the element's stroke pass draws, rough or exact.
     QPainterPath stroke;
     // The stroke, the arrowhead, the fill outline and the dots with their
-    // curves as polylines within `tolerance` (world units); those of the
-    // last tolerance asked for are kept. A dashed stroke and arrowhead come
-    // cut into their dashes, to be drawn with a solid pen, unless there
-    // would be too many (`strokeIsDashed` false then: the pen dashes).
-    QPainterPath flatStroke(double tolerance) const;
+    // curves as polylines within `tolerance` (world units), each a private
+    // copy; those of the last tolerance asked for are kept. Points of the
+    // stroke closer together than the tolerance merge, so a stroke of a
+    // million points costs what the device can show. A dashed stroke and
+    // arrowhead come cut into their dashes, to be drawn with a solid pen,
+    // unless there would be too many (`strokeIsDashed` false then: the pen
+    // dashes). A long stroke comes cut to the pieces that pass within
+    // `margin` of `area`; the pixels inside `area` are those of the whole.
+    QPainterPath flatStroke(double tolerance, const QRectF& area, double margin) const;
     QPainterPath flatArrowhead(double tolerance) const;
     bool strokeIsDashed(double tolerance) const;
     QPainterPath flatFillOutline(double tolerance) const;
@@ -63,6 +78,10 @@ struct ElementShape {
     // Longest primitive lists kept with a shape.
     static constexpr qsizetype kKeptLines = 4096;
     static constexpr qsizetype kKeptPieces = 65536;
+    // Most dashes a stroke is cut into; beyond, the pen dashes.
+    static constexpr qsizetype kStrokeDashes = 4 << 20;
+    // Strokes of more elements than this are cut to the area drawn.
+    static constexpr int kCutElements = 4096;
     static constexpr qsizetype kKeptDots = 16384;
 
     static ElementShape build(const KorvelElement& element);
@@ -76,15 +95,17 @@ private:
     struct Flat {
         double tolerance = -1;
         QPainterPath stroke;
+        std::vector<StrokeRun> strokeRuns; // empty for a short stroke
         QPainterPath arrowhead;
         bool dashed = false;
         QPainterPath fill;
         QPainterPath dots;
     };
-    const Flat& flat(double tolerance) const;
+    // Shared with the threads drawing it: a new tolerance makes a new one.
+    std::shared_ptr<const Flat> flat(double tolerance) const;
 
     mutable QMutex m_flatMutex;
-    mutable Flat m_flat;
+    mutable std::shared_ptr<const Flat> m_flat;
 };
 
 // Whether every number that places the element is finite.

@@ -1,8 +1,12 @@
 #include "render/GridRenderer.h"
 
 #include <QColor>
-#include <QPainterPath>
+#include <QMutex>
+#include <QPainter>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace korvel {
 
@@ -11,58 +15,144 @@ namespace {
 const QColor kSystemGray(142, 142, 147);
 constexpr double kMajorRadius = 1.2;
 constexpr double kMinorRadius = 0.8;
+// Placements of a dot within a pixel, per axis.
+constexpr int kPhases = 16;
+
+// Calls `dot(centre, major)` for every dot covering `viewport`; false when
+// there is no grid to draw.
+template <typename Visit>
+bool forEachDot(const QRectF& viewport, double zoom, QPointF scroll, Visit&& dot)
+{
+    if (!(GridRenderer::kSpacing * zoom >= 6))
+        return false;
+    // Whole lattice indices: the columns are u = i * 40 for i from the first
+    // to the last index, which is exact where repeated addition of 40 is.
+    const double spacing = GridRenderer::kSpacing;
+    const double firstColumn = std::floor((viewport.left() / zoom - scroll.x()) / spacing);
+    const double lastColumn = std::ceil((viewport.right() / zoom - scroll.x()) / spacing);
+    const double firstRow = std::floor((viewport.top() / zoom - scroll.y()) / spacing);
+    const double lastRow = std::ceil((viewport.bottom() / zoom - scroll.y()) / spacing);
+    for (const double v : {firstColumn, lastColumn, firstRow, lastRow})
+        if (!std::isfinite(v))
+            return false;
+    const double count = (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1);
+    if (lastColumn < firstColumn || lastRow < firstRow || count > double(GridRenderer::kMostDots))
+        return false;
+    for (double i = firstColumn; i <= lastColumn; ++i) {
+        const double u = i * spacing;
+        const bool majorColumn = std::fmod(u, 100) == 0;
+        for (double j = firstRow; j <= lastRow; ++j) {
+            const double v = j * spacing;
+            dot(QPointF((u + scroll.x()) * zoom, (v + scroll.y()) * zoom), majorColumn && std::fmod(v, 100) == 0);
+        }
+    }
+    return true;
+}
+
+// A dot of each kind drawn at every placement within a pixel, premultiplied.
+struct Sprites {
+    int margin = 0; // pixels from a sprite's corner to the pixel holding its centre
+    int side = 0;
+    std::vector<QImage> images; // [major][phaseY][phaseX]
+
+    const QImage& at(bool major, int phaseX, int phaseY) const
+    {
+        return images[size_t((major ? kPhases * kPhases : 0) + phaseY * kPhases + phaseX)];
+    }
+
+    explicit Sprites(double devicePixelRatio)
+    {
+        margin = int(std::ceil(kMajorRadius * devicePixelRatio)) + 1;
+        side = 2 * margin + 1;
+        for (const bool major : {false, true}) {
+            const double r = (major ? kMajorRadius : kMinorRadius) * devicePixelRatio;
+            QColor color = kSystemGray;
+            color.setAlphaF(major ? 0.4 : 0.25);
+            for (int py = 0; py < kPhases; ++py)
+                for (int px = 0; px < kPhases; ++px) {
+                    QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+                    sprite.fill(Qt::transparent);
+                    QPainter painter(&sprite);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(color);
+                    painter.drawEllipse(QPointF(margin + double(px) / kPhases, margin + double(py) / kPhases), r, r);
+                    painter.end();
+                    images.push_back(sprite);
+                }
+        }
+    }
+};
+
+std::shared_ptr<const Sprites> spritesFor(double devicePixelRatio)
+{
+    static QMutex mutex;
+    static std::map<double, std::shared_ptr<const Sprites>> made;
+    QMutexLocker lock(&mutex);
+    auto& sprites = made[devicePixelRatio];
+    if (!sprites)
+        sprites = std::make_shared<const Sprites>(devicePixelRatio);
+    return sprites;
+}
+
+// Source-over of a premultiplied sprite onto premultiplied pixels, cut to `clip`.
+void blend(QImage& target, int top, const QImage& sprite, int left, int spriteTop, const QRect& clip)
+{
+    const QRect placed = QRect(left, spriteTop, sprite.width(), sprite.height()) & clip;
+    for (int y = placed.top(); y <= placed.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y - top));
+        const auto* source = reinterpret_cast<const QRgb*>(sprite.constScanLine(y - spriteTop));
+        for (int x = placed.left(); x <= placed.right(); ++x) {
+            const QRgb s = source[x - left];
+            const uint alpha = qAlpha(s);
+            if (alpha == 0)
+                continue;
+            const QRgb d = row[x];
+            const uint keep = 255 - alpha;
+            const auto mix = [&](uint sc, uint dc) { return sc + (dc * keep + 127) / 255; };
+            row[x] = qRgba(int(mix(qRed(s), qRed(d))), int(mix(qGreen(s), qGreen(d))), int(mix(qBlue(s), qBlue(d))),
+                int(mix(alpha, qAlpha(d))));
+        }
+    }
+}
 
 } // namespace
 
 QList<GridRenderer::Dot> GridRenderer::dots(const QRectF& viewport, double zoom, QPointF scroll)
 {
     QList<Dot> result;
-    if (!(kSpacing * zoom >= 6))
-        return result;
-    // Whole lattice indices: the columns are u = i * 40 for i from the first
-    // to the last index, which is exact where repeated addition of 40 is.
-    const double firstColumn = std::floor((viewport.left() / zoom - scroll.x()) / kSpacing);
-    const double lastColumn = std::ceil((viewport.right() / zoom - scroll.x()) / kSpacing);
-    const double firstRow = std::floor((viewport.top() / zoom - scroll.y()) / kSpacing);
-    const double lastRow = std::ceil((viewport.bottom() / zoom - scroll.y()) / kSpacing);
-    for (const double v : {firstColumn, lastColumn, firstRow, lastRow})
-        if (!std::isfinite(v))
-            return result;
-    const double count = (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1);
-    if (lastColumn < firstColumn || lastRow < firstRow || count > double(kMostDots))
-        return result;
-    result.reserve(qsizetype(count));
-    for (double i = firstColumn; i <= lastColumn; ++i) {
-        const double u = i * kSpacing;
-        for (double j = firstRow; j <= lastRow; ++j) {
-            const double v = j * kSpacing;
-            const bool major = std::fmod(u, 100) == 0 && std::fmod(v, 100) == 0;
-            result.append({QPointF((u + scroll.x()) * zoom, (v + scroll.y()) * zoom), major});
-        }
-    }
+    forEachDot(viewport, zoom, scroll, [&](QPointF centre, bool major) { result.append({centre, major}); });
     return result;
 }
 
-void GridRenderer::render(QPainter& painter, const QRectF& viewport, double zoom, QPointF scrollOffset)
+void GridRenderer::render(
+    QImage& target, int top, const QRect& rect, double devicePixelRatio, double zoom, QPointF scrollOffset)
 {
-    const QList<Dot> grid = dots(viewport, zoom, scrollOffset);
-    if (grid.isEmpty())
+    const QRect clip = rect & QRect(0, top, target.width(), target.height());
+    if (clip.isEmpty() || !(devicePixelRatio > 0) || !std::isfinite(devicePixelRatio)
+        || target.format() != QImage::Format_ARGB32_Premultiplied)
         return;
-    QPainterPath major;
-    QPainterPath minor;
-    for (const Dot& dot : grid) {
-        const double r = dot.major ? kMajorRadius : kMinorRadius;
-        (dot.major ? major : minor).addEllipse(dot.centre, r, r);
-    }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor majorColor = kSystemGray;
-    majorColor.setAlphaF(0.4);
-    QColor minorColor = kSystemGray;
-    minorColor.setAlphaF(0.25);
-    painter.fillPath(minor, minorColor);
-    painter.fillPath(major, majorColor);
-    painter.restore();
+    const std::shared_ptr<const Sprites> sprites = spritesFor(devicePixelRatio);
+    // Dots whose picture reaches into the rectangle, in view units.
+    const double reach = sprites->margin + 1;
+    const QRectF viewport(QPointF(clip.left() - reach, clip.top() - reach) / devicePixelRatio,
+        QPointF(clip.right() + 1 + reach, clip.bottom() + 1 + reach) / devicePixelRatio);
+    forEachDot(viewport, zoom, scrollOffset, [&](QPointF centre, bool major) {
+        const double x = centre.x() * devicePixelRatio;
+        const double y = centre.y() * devicePixelRatio;
+        const double px = std::floor(x);
+        const double py = std::floor(y);
+        int phaseX = int(std::lround((x - px) * kPhases));
+        int phaseY = int(std::lround((y - py) * kPhases));
+        // Round to the nearest placement; the last one is the next pixel's first.
+        const double left = px + (phaseX == kPhases ? 1 : 0) - sprites->margin;
+        const double spriteTop = py + (phaseY == kPhases ? 1 : 0) - sprites->margin;
+        phaseX %= kPhases;
+        phaseY %= kPhases;
+        if (left < -1e9 || left > 1e9 || spriteTop < -1e9 || spriteTop > 1e9)
+            return;
+        blend(target, top, sprites->at(major, phaseX, phaseY), int(left), int(spriteTop), clip);
+    });
 }
 
 } // namespace korvel

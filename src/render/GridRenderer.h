@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QPainter>
+#include <QImage>
+#include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 
 namespace korvel {
@@ -22,7 +24,15 @@ public:
     // The dots covering `viewport` (view coordinates); none when they would
     // be closer than 6 pixels or the numbers are not finite.
     static QList<Dot> dots(const QRectF& viewport, double zoom, QPointF scrollOffset);
-    static void render(QPainter& painter, const QRectF& viewport, double zoom, QPointF scrollOffset);
+
+    // Draws the dots over `rect` of `target` (device pixels; the target's
+    // row 0 is device row `top`), at `devicePixelRatio` device pixels per
+    // view unit. Each dot is copied from a small picture drawn once per
+    // sixteenth of a pixel of placement, so a frame costs the pixels the
+    // dots cover, not a path of every dot. The target must be premultiplied
+    // ARGB32.
+    static void render(QImage& target, int top, const QRect& rect, double devicePixelRatio, double zoom,
+        QPointF scrollOffset);
 
     // Most dots one call draws; a larger viewport is left bare.
     static constexpr qsizetype kMostDots = 1 << 21;

@@ -1,11 +1,10 @@
 #include "render/PNGExporter.h"
 
 #include "render/ElementExtent.h"
+#include "render/PngEncoder.h"
 #include "render/SceneRenderer.h"
 
-#include <QBuffer>
 #include <QColorSpace>
-#include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -83,16 +82,7 @@ std::optional<QByteArray> PNGExporter::exportImage(const QList<KorvelElement>& e
     const auto image = renderImage(elements, scale, padding, backgroundColor, images);
     if (!image)
         return std::nullopt;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // The fastest zlib level: a third quicker than the default on big
-    // drawings, for files a tenth larger.
-    writer.setQuality(80);
-    if (!writer.write(*image))
-        return std::nullopt;
-    return bytes;
+    return PngEncoder::encode(*image);
 }
 
 std::optional<QByteArray> PNGExporter::exportImage(

@@ -1,7 +1,5 @@
 #include "render/RenderCache.h"
 
-#include "render/ElementTiles.h"
-
 #include <QMutexLocker>
 #include <algorithm>
 #include <cstring>
@@ -144,14 +142,9 @@ void RenderCache::evictOldest()
 
 void RenderCache::clear()
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        m_entries.clear();
-        m_cost = 0;
-    }
-    // Pictures of elements hold the shapes they were drawn from.
-    if (this == &shared())
-        ElementTiles::shared().clear();
+    QMutexLocker lock(&m_mutex);
+    m_entries.clear();
+    m_cost = 0;
 }
 
 qsizetype RenderCache::size() const

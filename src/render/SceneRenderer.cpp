@@ -1,86 +1,81 @@
 #include "render/SceneRenderer.h"
 
+#include "render/BandScheduler.h"
 #include "render/ElementExtent.h"
-#include "render/ElementFonts.h"
 #include "render/ElementRenderer.h"
-#include "render/ElementTiles.h"
-#include "render/LockBadge.h"
 
 #include <QPainter>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
-#include <memory>
-#include <vector>
+#include <cmath>
+#include <unordered_map>
 
 namespace korvel {
 
 namespace {
 
-struct Prepared {
-    const KorvelElement* element = nullptr;
-    std::shared_ptr<const ElementShape> shape;
-    std::optional<QImage> image;
-    // The element's own picture and where it goes, when it has one.
-    std::optional<ElementTiles::Placed> tile;
-    int top = 0;    // device rows the element can reach
-    int bottom = 0;
-};
-
-// Rows narrower than this are not worth a thread of their own.
-constexpr int kLeastBandHeight = 48;
-constexpr qsizetype kLeastTiledElements = 200;
-
-void drawBand(QImage& target, int top, int height, const QTransform& worldToTarget, const std::vector<Prepared>& items)
-{
-    QImage band(target.scanLine(top), target.width(), height, target.bytesPerLine(), target.format());
-    band.setDevicePixelRatio(target.devicePixelRatio());
-    QPainter painter(&band);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QTransform world = worldToTarget * QTransform::fromTranslate(0, -top);
-    const QTransform pixels = QTransform::fromTranslate(0, -top);
-    painter.setTransform(pixels);
-    bool inWorld = false;
-    const int bottom = top + height;
-    for (const Prepared& item : items) {
-        if (item.bottom < top || item.top >= bottom)
-            continue;
-        if (item.tile) {
-            if (inWorld) {
-                painter.setTransform(pixels);
-                inWorld = false;
-            }
-            painter.drawImage(item.tile->origin, item.tile->picture);
-        } else {
-            if (!inWorld) {
-                painter.setTransform(world);
-                inWorld = true;
-            }
-            ElementRenderer::drawElement(*item.element, *item.shape, painter, item.image ? &*item.image : nullptr);
-        }
-    }
-}
+// Below this much work an area is drawn on the calling thread alone.
+constexpr size_t kParallelItems = 64;
+constexpr qint64 kParallelPixels = 256 * 256;
+// Rows of device pixels each band has at least.
+constexpr int kLeastBandRows = 32;
 
 } // namespace
 
+void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransform& worldToDevice,
+    const std::vector<Item>& items, const Underlay& underlay, int bands)
+{
+    const QRegion area = region & target.rect();
+    if (area.isEmpty())
+        return;
+    const QRect bounds = area.boundingRect();
+    if (bands <= 0) {
+        bands = 1;
+        if (items.size() >= kParallelItems || qint64(bounds.width()) * bounds.height() >= kParallelPixels)
+            bands = std::clamp(bounds.height() / kLeastBandRows, 1, 2 * BandScheduler::threadCount());
+    }
+    bands = std::clamp(bands, 1, std::max(1, bounds.height()));
+    // Detached here, once: the bands write into the same pixels.
+    uchar* const pixels = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    const auto drawBand = [&](int b) {
+        const int top = bounds.top() + int(qint64(bounds.height()) * b / bands);
+        const int bottom = bounds.top() + int(qint64(bounds.height()) * (b + 1) / bands);
+        const QRegion clip = area & QRect(0, top, target.width(), bottom - top);
+        if (clip.isEmpty())
+            return;
+        QImage rows(pixels + qsizetype(top) * stride, target.width(), bottom - top, stride, target.format());
+        QPainter painter(&rows);
+        painter.translate(0, -top);
+        painter.setClipRegion(clip);
+        const QRect clipBounds = clip.boundingRect();
+        if (underlay)
+            for (const QRect& rect : clip)
+                underlay(painter, rows, top, rect);
+        painter.setTransform(worldToDevice * QTransform::fromTranslate(0, -top));
+        const bool several = clip.rectCount() > 1;
+        for (const Item& item : items) {
+            if (!item.device.intersects(clipBounds) || (several && !clip.intersects(item.device)))
+                continue;
+            ElementRenderer::drawElement(*item.element, *item.shape, painter, item.picture);
+        }
+    };
+    if (bands == 1)
+        drawBand(0);
+    else
+        BandScheduler::run(bands, drawBand);
+}
+
 void SceneRenderer::render(QImage& target, const QList<KorvelElement>& elements, const QTransform& worldToTarget,
-    ImageStore* images, int threads, RenderCache& cache)
+    ImageStore* images, int bands, RenderCache& cache)
 {
     if (target.isNull() || elements.isEmpty())
         return;
-    // Shared resources are set up here, on the calling thread.
-    ElementFonts::systemFont(12);
-    LockBadge::image();
-
     const QRectF frame(0, 0, target.width(), target.height());
-    std::vector<Prepared> items;
+    std::vector<Item> items;
     items.reserve(size_t(elements.size()));
-    // Pictures only pay off for many elements; a few are drawn directly.
-    const bool useTiles = elements.size() >= kLeastTiledElements;
-    if (useTiles)
-        ElementTiles::shared().beginFrame();
-    std::vector<std::pair<size_t, ElementTiles::Key>> missing;
+    // Pictures are decoded here, on this thread, which owns the image store;
+    // the map's nodes stay where they are, so items can point into it.
+    std::unordered_map<QString, QImage> pictures;
     for (const KorvelElement& e : elements) {
         if (e.type == ElementType::selection)
             continue;
@@ -88,73 +83,21 @@ void SceneRenderer::render(QImage& target, const QList<KorvelElement>& elements,
         const auto extent = ElementExtent::painted(e, *shape);
         if (!extent)
             continue;
-        const QRectF device = worldToTarget.mapRect(*extent);
-        if (!(device.right() >= frame.left() && device.left() <= frame.right() && device.bottom() >= frame.top()
-                && device.top() <= frame.bottom()))
+        const QRectF device = worldToTarget.mapRect(*extent).adjusted(-1, -1, 1, 1);
+        if (!device.intersects(frame))
             continue;
-        Prepared item;
-        item.element = &e;
-        item.shape = std::move(shape);
-        if (e.type == ElementType::image && images)
-            item.image = images->image(e.fileId);
-        item.top = int(std::clamp(std::floor(device.top()), 0.0, frame.bottom()));
-        item.bottom = int(std::clamp(std::ceil(device.bottom()), 0.0, frame.bottom()));
-        if (useTiles) {
-            if (auto key = ElementTiles::keyFor(e, item.shape, item.image ? &*item.image : nullptr, device, worldToTarget)) {
-                item.tile = ElementTiles::shared().find(*key);
-                if (!item.tile && ElementTiles::shared().seenBefore(*key)
-                    && ElementTiles::shared().reserve(qint64(key->size.width()) * key->size.height() * 4))
-                    missing.push_back({items.size(), std::move(*key)});
-            }
+        Item item{&e, std::move(shape), nullptr, (device & frame).toAlignedRect()};
+        if (e.type == ElementType::image && images && e.fileId) {
+            auto found = pictures.find(*e.fileId);
+            if (found == pictures.end())
+                if (const auto decoded = images->image(e.fileId))
+                    found = pictures.emplace(*e.fileId, *decoded).first;
+            if (found != pictures.end())
+                item.picture = &found->second;
         }
         items.push_back(std::move(item));
     }
-    if (items.empty())
-        return;
-
-    // Pictures not kept yet are drawn now, on several threads at once.
-    const int cores = threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
-    if (!missing.empty()) {
-        std::vector<QImage> drawn(missing.size());
-        const auto drawSome = [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k) {
-                const Prepared& item = items[missing[k].first];
-                drawn[k] = ElementTiles::draw(*item.element, *item.shape, item.image ? &*item.image : nullptr,
-                    missing[k].second, worldToTarget);
-            }
-        };
-        const size_t chunks = std::min<size_t>(size_t(cores), (missing.size() + 15) / 16);
-        QSemaphore done;
-        for (size_t c = 1; c < chunks; ++c)
-            QThreadPool::globalInstance()->start([&, c] {
-                drawSome(missing.size() * c / chunks, missing.size() * (c + 1) / chunks);
-                done.release();
-            });
-        drawSome(0, missing.size() / std::max<size_t>(chunks, 1));
-        done.acquire(int(chunks > 0 ? chunks - 1 : 0));
-        for (size_t k = 0; k < missing.size(); ++k) {
-            ElementTiles::shared().insert(missing[k].second, drawn[k]);
-            items[missing[k].first].tile = ElementTiles::Placed{drawn[k], missing[k].second.origin};
-        }
-    }
-
-    const int bands = std::clamp(target.height() / kLeastBandHeight, 1, cores);
-    const int bandHeight = (target.height() + bands - 1) / bands;
-    QSemaphore finished;
-    int started = 0;
-    for (int b = 1; b < bands; ++b) {
-        const int top = b * bandHeight;
-        const int height = std::min(bandHeight, target.height() - top);
-        if (height <= 0)
-            break;
-        QThreadPool::globalInstance()->start([&, top, height] {
-            drawBand(target, top, height, worldToTarget, items);
-            finished.release();
-        });
-        ++started;
-    }
-    drawBand(target, 0, std::min(bandHeight, target.height()), worldToTarget, items);
-    finished.acquire(started);
+    paint(target, QRegion(target.rect()), worldToTarget, items, {}, bands);
 }
 
 } // namespace korvel

@@ -38,6 +38,15 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
+// A copy with data of its own. Qt keeps the font engine it finds inside a
+// font's shared data, set on first use without locking; a block is drawn by
+// several band threads at once, so each use gets its own copy.
+QFont privateFont(const QFont& font)
+{
+    // Resolving against a font that sets nothing copies the data.
+    return font.resolve(QFont());
+}
+
 } // namespace
 
 TextBlock::TextBlock(const QString& text, const QFont& font, double fontSize)
@@ -47,7 +56,7 @@ TextBlock::TextBlock(const QString& text, const QFont& font, double fontSize)
         kLargestPixelSize);
     m_font.setPixelSize(pixelSize);
     m_scale = fontSize / pixelSize;
-    const QFontMetricsF metrics(m_font);
+    const QFontMetricsF metrics(privateFont(m_font));
     m_ascent = metrics.ascent();
     m_lineHeight = metrics.lineSpacing();
     double widest = 0;
@@ -65,16 +74,29 @@ TextBlock TextBlock::forTextData(const TextElementData& data)
     return TextBlock(data.text, ElementFonts::font(data.fontFamily, 1), size);
 }
 
-void TextBlock::draw(QPainter& painter, const QRectF& box, TextAlign align, const QColor& color) const
+void TextBlock::draw(
+    QPainter& painter, const QRectF& box, TextAlign align, const QColor& color, const QRectF& visible) const
 {
+    const double lineHeight = m_lineHeight * m_scale;
+    if (m_lines.isEmpty() || !(lineHeight > 0))
+        return;
+    // A line's glyphs may reach into its neighbours' rows: one line more on
+    // each side.
+    const double first = std::floor((visible.top() - box.top()) / lineHeight) - 1;
+    const double last = std::ceil((visible.bottom() - box.top()) / lineHeight) + 1;
+    const qsizetype from = qsizetype(std::clamp(first, 0.0, double(m_lines.size())));
+    const qsizetype to = qsizetype(std::clamp(last, 0.0, double(m_lines.size())));
+    if (from >= to)
+        return;
     painter.save();
     painter.setPen(color);
-    painter.setFont(m_font);
+    painter.setFont(privateFont(m_font));
     painter.translate(box.topLeft());
     painter.scale(m_scale, m_scale);
     const double width = box.width() / m_scale;
-    double baseline = m_ascent;
-    for (const Line& line : m_lines) {
+    double baseline = m_ascent + from * m_lineHeight;
+    for (qsizetype i = from; i < to; ++i) {
+        const Line& line = m_lines[i];
         double x = 0;
         if (align == TextAlign::center)
             x = (width - line.width) / 2;

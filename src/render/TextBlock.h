@@ -28,8 +28,10 @@ public:
     QSizeF naturalSize() const { return m_naturalSize; }
     int lineCount() const { return int(m_lines.size()); }
 
-    // Draws the lines from the top of `box`, each aligned within its width.
-    void draw(QPainter& painter, const QRectF& box, TextAlign align, const QColor& color) const;
+    // Draws the lines from the top of `box`, each aligned within its width;
+    // only those that can reach `visible` (the painter's coordinates), so a
+    // long text costs the lines in view.
+    void draw(QPainter& painter, const QRectF& box, TextAlign align, const QColor& color, const QRectF& visible) const;
 
 private:
     struct Line {

@@ -131,9 +131,14 @@ void ArrowBinding::reroute(KorvelElement& line, const Scene& scene)
 
 void ArrowBinding::updateBoundArrows(const QSet<QString>& ids, Scene& scene)
 {
-    if (ids.isEmpty())
-        return;
+    rerouteLines(boundLines(ids, scene), scene);
+}
+
+QList<qsizetype> ArrowBinding::boundLines(const QSet<QString>& ids, const Scene& scene)
+{
     QList<qsizetype> bound;
+    if (ids.isEmpty())
+        return bound;
     const QList<KorvelElement>& elements = scene.elements();
     for (qsizetype i = 0; i < elements.size(); ++i) {
         const KorvelElement& e = elements[i];
@@ -143,14 +148,16 @@ void ArrowBinding::updateBoundArrows(const QSet<QString>& ids, Scene& scene)
             || (e.endBinding && ids.contains(e.endBinding->elementId)))
             bound.append(i);
     }
-    if (bound.isEmpty())
+    return bound;
+}
+
+void ArrowBinding::rerouteLines(const QList<qsizetype>& indices, Scene& scene)
+{
+    if (indices.isEmpty())
         return;
     // Rerouting changes no ids, so the scene's id lookup stays valid while
     // the lines are edited one after the other.
-    scene.mutateElements([&](QList<KorvelElement>& list) {
-        for (qsizetype i : bound)
-            reroute(list[i], scene);
-    });
+    scene.editElements(indices, [&](KorvelElement& line) { reroute(line, scene); });
 }
 
 void ArrowBinding::addBoundElement(const QString& arrowId, const QString& to, Scene& scene)

@@ -40,6 +40,12 @@ public:
     // Reroutes, as one change of the scene, every line and arrow bound to one
     // of `ids`.
     static void updateBoundArrows(const QSet<QString>& ids, Scene& scene);
+    // The indices of the lines and arrows bound to one of `ids`, found once
+    // so that each step of a gesture reroutes only them.
+    static QList<qsizetype> boundLines(const QSet<QString>& ids, const Scene& scene);
+    // Reroutes the lines at `indices` as one change of the scene; none
+    // changes nothing.
+    static void rerouteLines(const QList<qsizetype>& indices, Scene& scene);
 
     // Records the line `arrowId` in the bound elements of the element `to`,
     // once.

@@ -65,23 +65,26 @@ QRectF SelectionTool::selectionBounds(const QSet<QString>& ids, const Scene& sce
 {
     bool any = false;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (const KorvelElement& e : scene.elements()) {
-        if (e.isDeleted || !ids.contains(e.id))
-            continue;
+    const auto add = [&](const KorvelElement& e) {
         // A box stored with a negative size counts where it is drawn.
         const QRectF box = normalizedBox(e);
-        if (!any) {
-            minX = box.left();
-            minY = box.top();
-            maxX = box.right();
-            maxY = box.bottom();
-            any = true;
-            continue;
-        }
-        minX = std::min(minX, box.left());
-        minY = std::min(minY, box.top());
-        maxX = std::max(maxX, box.right());
-        maxY = std::max(maxY, box.bottom());
+        minX = any ? std::min(minX, box.left()) : box.left();
+        minY = any ? std::min(minY, box.top()) : box.top();
+        maxX = any ? std::max(maxX, box.right()) : box.right();
+        maxY = any ? std::max(maxY, box.bottom()) : box.bottom();
+        any = true;
+    };
+    const QList<KorvelElement>& elements = scene.elements();
+    // A few selected elements in a large drawing are found by id (ids are
+    // unique), so an overlay frame costs the selection, not the drawing.
+    if (ids.size() * 8 < elements.size()) {
+        for (const QString& id : ids)
+            if (const qsizetype i = scene.indexOf(id); i >= 0 && !elements[i].isDeleted)
+                add(elements[i]);
+    } else {
+        for (const KorvelElement& e : elements)
+            if (!e.isDeleted && ids.contains(e.id))
+                add(e);
     }
     if (!any)
         return QRectF(0, 0, 0, 0);
@@ -221,6 +224,7 @@ void SelectionTool::mouseDown(QPointF at, Scene& scene, AppState& appState)
                     m_affectedIds.insert(e.id);
                 }
             }
+            m_boundLines = ArrowBinding::boundLines(m_affectedIds, scene);
             m_mode = std::move(resizing);
             return;
         }
@@ -255,6 +259,7 @@ void SelectionTool::pressOnElement(qsizetype index, QPointF at, Scene& scene, Ap
             m_affectedIds.insert(e.id);
         }
     }
+    m_boundLines = ArrowBinding::boundLines(m_affectedIds, scene);
     m_mode = std::move(dragging);
 }
 
@@ -262,11 +267,11 @@ void SelectionTool::mouseDragged(QPointF to, Scene& scene, AppState& appState)
 {
     if (auto* dragging = std::get_if<Dragging>(&m_mode)) {
         moveBy(to - dragging->startPoint, scene);
-        ArrowBinding::updateBoundArrows(m_affectedIds, scene);
+        ArrowBinding::rerouteLines(m_boundLines, scene);
         dragging->startPoint = to;
     } else if (const auto* resizing = std::get_if<Resizing>(&m_mode)) {
         resizeElements(resizing->handle, to, resizing->originalRect, resizing->originals, scene, appState);
-        ArrowBinding::updateBoundArrows(m_affectedIds, scene);
+        ArrowBinding::rerouteLines(m_boundLines, scene);
     } else if (const auto* band = std::get_if<RubberBand>(&m_mode)) {
         const QPointF o = band->origin;
         selectInBand(QRectF(std::min(o.x(), to.x()), std::min(o.y(), to.y()), std::abs(to.x() - o.x()),
@@ -281,22 +286,24 @@ void SelectionTool::mouseUp(QPointF, Scene&, AppState&)
 {
     m_mode = None{};
     m_affectedIds.clear();
+    m_boundLines.clear();
 }
 
 void SelectionTool::moveBy(QPointF delta, Scene& scene)
 {
     if (m_affectedIds.isEmpty())
         return;
-    scene.mutateElements([&](QList<KorvelElement>& list) {
-        for (KorvelElement& e : list) {
-            if (!m_affectedIds.contains(e.id))
-                continue;
-            const double x = e.x + delta.x();
-            const double y = e.y + delta.y();
-            if (allFinite({x, y})) {
-                e.x = x;
-                e.y = y;
-            }
+    QList<qsizetype> indices;
+    indices.reserve(m_affectedIds.size());
+    for (const QString& id : m_affectedIds)
+        if (const qsizetype i = scene.indexOf(id); i >= 0)
+            indices.append(i);
+    scene.editElements(indices, [&](KorvelElement& e) {
+        const double x = e.x + delta.x();
+        const double y = e.y + delta.y();
+        if (allFinite({x, y})) {
+            e.x = x;
+            e.y = y;
         }
     });
 }
@@ -313,18 +320,22 @@ void SelectionTool::selectInBand(const QRectF& band, const Scene& scene, AppStat
 void SelectionTool::rotateTo(QPointF pointer, const Rotating& rotating, Scene& scene) const
 {
     const double turn = std::atan2(pointer.y() - rotating.center.y(), pointer.x() - rotating.center.x()) - rotating.startAngle;
-    QList<std::pair<qsizetype, double>> updates;
+    QList<qsizetype> indices;
+    QList<double> angles;
     for (const OriginalAngle& original : rotating.originalAngles) {
         const qsizetype i = scene.indexOf(original.id);
-        if (i >= 0)
-            updates.append({i, original.angle + turn});
+        if (i >= 0) {
+            indices.append(i);
+            angles.append(original.angle + turn);
+        }
     }
-    if (updates.isEmpty())
+    if (indices.isEmpty())
         return;
-    scene.mutateElements([&](QList<KorvelElement>& list) {
-        for (const auto& [i, angle] : updates)
-            if (std::isfinite(angle))
-                list[i].angle = angle;
+    qsizetype next = 0;
+    scene.editElements(indices, [&](KorvelElement& e) {
+        const double angle = angles[next++];
+        if (std::isfinite(angle))
+            e.angle = angle;
     });
 }
 
@@ -414,14 +425,17 @@ void SelectionTool::resizeElements(HandlePosition handle, QPointF q, const QRect
     }
     if (updates.isEmpty())
         return;
-    scene.mutateElements([&](QList<KorvelElement>& list) {
-        for (const Update& u : updates) {
-            KorvelElement& e = list[u.index];
-            e.x = u.x;
-            e.y = u.y;
-            e.width = u.w;
-            e.height = u.h;
-        }
+    QList<qsizetype> indices;
+    indices.reserve(updates.size());
+    for (const Update& u : updates)
+        indices.append(u.index);
+    qsizetype next = 0;
+    scene.editElements(indices, [&](KorvelElement& e) {
+        const Update& u = updates[next++];
+        e.x = u.x;
+        e.y = u.y;
+        e.width = u.w;
+        e.height = u.h;
     });
 }
 

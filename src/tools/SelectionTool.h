@@ -112,8 +112,10 @@ private:
     void rotateTo(QPointF pointer, const Rotating& rotating, Scene& scene) const;
 
     Mode m_mode = None{};
-    // Membership tests during a move go through a hash, not the id list.
+    // The elements a move or resize changes, and the lines bound to them,
+    // found at the press: each step then touches only them.
     QSet<QString> m_affectedIds;
+    QList<qsizetype> m_boundLines;
 };
 
 } // namespace korvel

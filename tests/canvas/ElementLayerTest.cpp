@@ -98,6 +98,41 @@ TEST_P(ElementLayerTest, AChangeOfSomeElementsRedrawsOnlyTheirAreaWithTheSamePix
     EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
 }
 
+// During a gesture the changing elements are lifted over a kept picture of
+// the rest: moving the top element shows what a full redraw shows at every
+// step, and once the gesture ends an element moved from under others is
+// drawn back in its place in the stacking order.
+TEST_P(ElementLayerTest, AGestureLiftsTheChangingElementsAndSettlesThemInOrder)
+{
+    QList<KorvelElement> elements = test::mixedDrawing();
+    KorvelElement onTop = KorvelElement::make(ElementType::ellipse, 60, 40, 90, 50);
+    onTop.id = "on top";
+    onTop.backgroundColor = "#ffc9c9";
+    elements.append(onTop);
+    scene.setElements(elements);
+    const ElementLayer::Setting s = setting();
+    layer.update(images, s);
+    const qsizetype top = scene.elements().size() - 1;
+    layer.beginGesture();
+    for (int step = 0; step < 3; ++step) {
+        scene.editElements({top}, [](KorvelElement& e) {
+            e.x += 6.5;
+            e.y += 3;
+        });
+        layer.update(images, s);
+        EXPECT_FALSE(layer.lastDrawnRegion().isEmpty());
+        EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s))) << "step " << step;
+    }
+    for (int step = 0; step < 3; ++step) {
+        scene.editElements({1, top}, [](KorvelElement& e) { e.x -= 9; });
+        layer.update(images, s);
+    }
+    layer.endGesture();
+    layer.update(images, s);
+    EXPECT_FALSE(layer.lastDrawnRegion().isEmpty());
+    EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
+}
+
 TEST_P(ElementLayerTest, APanByWholePixelsDrawsOnlyTheUncoveredStrips)
 {
     scene.setElements(test::mixedDrawing());

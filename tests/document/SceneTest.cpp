@@ -121,3 +121,34 @@ TEST(SceneVisibleElements, UsesNormalisedBoxesAgainstTheVisibleWorld)
 
 } // namespace
 } // namespace korvel
+
+namespace korvel {
+namespace {
+
+// Edits in place say which elements they touched and keep lookups by id
+// valid; an edit that changes an id is a change of everything.
+TEST_F(SceneTest, InPlaceEditsNameTheElementsTheyChanged)
+{
+    QSignalSpy edited(&scene, &Scene::elementsEdited);
+    QSignalSpy changed(&scene, &Scene::elementsChanged);
+    EXPECT_EQ(scene.indexOf("C"), 2);
+
+    scene.editElements({0, 2}, [](KorvelElement& e) { e.x += 5; });
+    scene.updateElement(box("B", 9, 9, 1, 1));
+    scene.deleteElement("C");
+    ASSERT_EQ(edited.count(), 3);
+    EXPECT_EQ(edited[0][0].value<QList<qsizetype>>(), (QList<qsizetype>{0, 2}));
+    EXPECT_EQ(edited[1][0].value<QList<qsizetype>>(), QList<qsizetype>{1});
+    EXPECT_EQ(edited[2][0].value<QList<qsizetype>>(), QList<qsizetype>{2});
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(scene.elements()[2].x, 5);
+
+    scene.mutateElement(1, [](KorvelElement& e) { e.id = "D"; });
+    EXPECT_EQ(edited.count(), 3);
+    EXPECT_EQ(changed.count(), 4);
+    EXPECT_EQ(scene.indexOf("D"), 1);
+    EXPECT_EQ(scene.indexOf("B"), -1);
+}
+
+} // namespace
+} // namespace korvel

@@ -2,6 +2,7 @@
 
 #include "TestElements.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,18 +57,58 @@ TEST(GridRenderer, HostileNumbersDrawNothing)
     EXPECT_LE(far.size(), 16);
 }
 
-TEST(GridRenderer, RendersFaintGrayDots)
+// The dots as drawn by filling every circle along the rule.
+QImage filledDots(QSize size, double ratio, double zoom, QPointF scroll)
 {
-    QImage image = test::canvas(100, 100);
-    {
-        QPainter painter(&image);
-        GridRenderer::render(painter, QRectF(0, 0, 100, 100), 4, QPointF(5, 5));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.scale(ratio, ratio);
+    for (const GridRenderer::Dot& dot : GridRenderer::dots(QRectF(QPointF(), QSizeF(size) / ratio), zoom, scroll)) {
+        QColor color(142, 142, 147);
+        color.setAlphaF(dot.major ? 0.4 : 0.25);
+        painter.setBrush(color);
+        const double r = dot.major ? 1.2 : 0.8;
+        painter.drawEllipse(dot.centre, r, r);
     }
-    // Zoom 4 puts dots at (u + 5) * 4: 20, 180, ... so one at (20, 20).
-    const QRgb centre = image.pixel(20, 20);
-    EXPECT_LT(qRed(centre), 255);
-    EXPECT_EQ(qRed(centre), qGreen(centre));
-    EXPECT_TRUE(test::isWhite(image, 60, 60));
+    return image;
+}
+
+// Dots copied from their small pictures land where filling each circle puts
+// them, in the same colours, at any placement within a pixel; only the
+// given rectangle changes.
+TEST(GridRenderer, DrawsTheDotsTheRuleGivesWithinTheRectangle)
+{
+    struct Case {
+        double ratio, zoom;
+        QPointF scroll;
+    };
+    for (const Case& c : {Case{1, 4, {5, 5}}, Case{1, 0.164, {-13.37, 71.1}}, Case{2, 1.33, {0.3, -0.71}},
+             Case{1.5, 0.7, {101.9, 3.3}}}) {
+        const QSize size(240, 180);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        GridRenderer::render(image, 0, image.rect(), c.ratio, c.zoom, c.scroll);
+        const QImage expected = filledDots(size, c.ratio, c.zoom, c.scroll);
+        int largest = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                largest = std::max(largest, std::abs(qRed(image.pixel(x, y)) - qRed(expected.pixel(x, y))));
+        EXPECT_LE(largest, 12) << c.zoom;
+
+        QImage part(size, QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::white);
+        // Rows 50 on, as a band holding them sees them.
+        QImage rows(part.scanLine(50), size.width(), 100, int(part.bytesPerLine()), part.format());
+        GridRenderer::render(rows, 50, QRect(30, 60, 100, 40), c.ratio, c.zoom, c.scroll);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const bool inside = QRect(30, 60, 100, 40).contains(x, y);
+                ASSERT_EQ(part.pixel(x, y), inside ? image.pixel(x, y) : qRgb(255, 255, 255)) << x << ", " << y;
+            }
+    }
 }
 
 } // namespace

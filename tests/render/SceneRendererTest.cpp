@@ -12,6 +12,19 @@ namespace {
 using test::element;
 using test::linear;
 
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
 QList<KorvelElement> mixedDrawing()
 {
     QList<KorvelElement> elements;
@@ -53,18 +66,10 @@ TEST(SceneRenderer, BandsOnThreadsMatchDrawingInOrder)
         for (const KorvelElement& e : elements)
             ElementRenderer::drawElement(e, painter, nullptr);
     }
-    for (const int threads : {1, 3, 8}) {
+    for (const int bands : {1, 3, 8}) {
         QImage banded = test::canvas(640, 420);
-        SceneRenderer::render(banded, elements, transform, nullptr, threads);
-        int largest = 0;
-        for (int y = 0; y < banded.height(); ++y)
-            for (int x = 0; x < banded.width(); ++x) {
-                const QRgb a = banded.pixel(x, y);
-                const QRgb b = expected.pixel(x, y);
-                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                    std::abs(qBlue(a) - qBlue(b))});
-            }
-        EXPECT_LE(largest, 8) << threads << " threads";
+        SceneRenderer::render(banded, elements, transform, nullptr, bands);
+        EXPECT_LE(largestDifference(banded, expected), 8) << bands << " bands";
     }
 }
 
@@ -85,65 +90,43 @@ TEST(SceneRenderer, SkipsWhatLiesOutsideAndLeavesTheBackground)
 namespace korvel {
 namespace {
 
-// Enough elements for the renderer to keep them as pictures.
-QList<KorvelElement> manyElements()
+// Elements whose cached shapes (hachured, cross-hatched, dotted, dashed and
+// text) each reach across several narrow bands, so several threads draw one
+// shape at once, round after round: every round gives the picture one band
+// alone gives. Run under the
+// thread and address sanitizers this is where a band touching shared data
+// shows.
+TEST(SceneRenderer, BandsSharingShapesDrawTheSamePictureEveryRound)
 {
+    RenderCache cache;
     QList<KorvelElement> elements;
-    const QList<KorvelElement> base = mixedDrawing();
-    for (int copy = 0; copy < 16; ++copy)
-        for (KorvelElement e : base) {
-            e.id = QStringLiteral("C%1-%2").arg(copy).arg(elements.size());
-            e.x += (copy % 4) * 37.25;
-            e.y += (copy / 4) * 41.5;
-            if (e.linearData || e.freeDrawData)
-                e.x += 0.5;
-            elements.append(e);
-        }
-    return elements;
-}
-
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
-
-QImage inOrder(const QList<KorvelElement>& elements, const QTransform& transform)
-{
-    QImage image = test::canvas(640, 480);
-    QPainter painter(&image);
-    painter.setTransform(transform);
-    for (const KorvelElement& e : elements)
-        ElementRenderer::drawElement(e, painter, nullptr);
-    return image;
-}
-
-// Frames drawn from kept pictures, also after a pan by whole pixels and a
-// change of style, match drawing every element afresh.
-TEST(SceneRenderer, KeptPicturesDrawWhatDrawingAfreshDoes)
-{
-    RenderCache::shared().clear();
-    QList<KorvelElement> elements = manyElements();
-    QTransform transform = QTransform::fromScale(0.75, 0.75) * QTransform::fromTranslate(3.25, 1.5);
-    for (int frame = 0; frame < 3; ++frame) {
-        QImage image = test::canvas(640, 480);
-        SceneRenderer::render(image, elements, transform, nullptr);
-        EXPECT_LE(largestDifference(image, inOrder(elements, transform)), 8) << "frame " << frame;
+    for (int i = 0; i < 60; ++i) {
+        KorvelElement e = element(i % 3 == 0 ? ElementType::ellipse : ElementType::rectangle, 10 + (i % 10) * 60,
+            10 + (i / 10) * 65, 80, 90);
+        e.fillStyle = allFillStyles()[i % 4];
+        e.strokeStyle = allStrokeStyles()[i % 3];
+        e.backgroundColor = "#a5d8ff";
+        elements.append(e);
+        elements.append(test::text(12 + (i % 10) * 60, 30 + (i / 10) * 65, "shared\ntext", 16));
     }
-    transform *= QTransform::fromTranslate(-17, 9);
-    elements[5].strokeColor = QStringLiteral("#e03131");
-    elements[40].angle = 0.9;
-    for (int frame = 0; frame < 2; ++frame) {
-        QImage image = test::canvas(640, 480);
-        SceneRenderer::render(image, elements, transform, nullptr);
-        EXPECT_LE(largestDifference(image, inOrder(elements, transform)), 8) << "panned frame " << frame;
+    KorvelElement dashed = linear(ElementType::arrow, 5, 5, {{0, 0}, {600, 380}, {20, 390}});
+    dashed.strokeStyle = StrokeStyle::dashed;
+    elements.append(dashed);
+    // Strokes long enough to be cut to each band.
+    QList<ElementPoint> zigzag;
+    for (int i = 0; i < 1500; ++i)
+        zigzag.append({20 + (i % 300) * 2.0, 20 + (i / 300) * 80.0 + (i % 2) * 3});
+    KorvelElement longLine = linear(ElementType::line, 0, 0, zigzag);
+    longLine.strokeStyle = StrokeStyle::dashed;
+    elements.append(longLine);
+    elements.append(linear(ElementType::freedraw, 3, 0, zigzag));
+    const QTransform transform = QTransform::fromScale(1.1, 1.1);
+    QImage single = test::canvas(680, 440);
+    SceneRenderer::render(single, elements, transform, nullptr, 1, cache);
+    for (int round = 0; round < 4; ++round) {
+        QImage banded = test::canvas(680, 440);
+        SceneRenderer::render(banded, elements, transform, nullptr, 24, cache);
+        EXPECT_LE(largestDifference(banded, single), 8) << "round " << round;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "render/CurveFlattener.h"
 #include "render/DashSplitter.h"
+#include "render/ElementShape.h"
 #include "render/RoughRenderer.h"
 #include "render/StrokePen.h"
 #include "render/WideStroke.h"
@@ -148,6 +149,49 @@ TEST(DashSplitter, RefusesEmptyOrEndlessPatterns)
     EXPECT_FALSE(DashSplitter::split(path, 0, 5, 100));
     EXPECT_FALSE(DashSplitter::split(path, 5, 0, 100));
     EXPECT_FALSE(DashSplitter::split(path, 1, 1, 1000));
+}
+
+// Points closer together than the tolerance merge: a stroke of a hundred
+// thousand points a thousandth of a unit apart keeps about one per half
+// unit, its ends included.
+TEST(ElementShape, StrokePointsMergeToTheTolerance)
+{
+    QList<ElementPoint> points;
+    for (int i = 0; i < 100000; ++i)
+        points.append({i * 0.001, std::sin(i * 0.0001)});
+    points.append({50, 40});
+    const KorvelElement line = test::linear(ElementType::line, 0, 0, points);
+    KorvelElement exact = line;
+    exact.roughness = 0;
+    const ElementShape shape = ElementShape::build(exact);
+    const QPainterPath flat = shape.flatStroke(0.5, QRectF(-100, -100, 300, 300), 1);
+    EXPECT_LT(flat.elementCount(), 400);
+    EXPECT_EQ(flat.elementAt(0).x, 0);
+    EXPECT_EQ(QPointF(flat.elementAt(flat.elementCount() - 1)), QPointF(50, 40));
+}
+
+// A long stroke is cut to the area drawn: far pieces are left out, and what
+// is kept goes on unbroken through the area.
+TEST(ElementShape, LongStrokesAreCutToTheAreaDrawn)
+{
+    QList<ElementPoint> points;
+    for (int i = 0; i < 20000; ++i)
+        points.append({i * 1.0, (i % 2) * 3.0});
+    KorvelElement line = test::linear(ElementType::line, 0, 0, points);
+    line.roughness = 0;
+    const ElementShape shape = ElementShape::build(line);
+    const QPainterPath cut = shape.flatStroke(0.1, QRectF(1000, -10, 50, 20), 2);
+    EXPECT_GT(cut.elementCount(), 50);
+    EXPECT_LT(cut.elementCount(), 60);
+    const QRectF reach = cut.boundingRect();
+    EXPECT_LE(reach.left(), 998);
+    EXPECT_GE(reach.right(), 1052);
+    EXPECT_GT(reach.left(), 990);
+    EXPECT_LT(reach.right(), 1060);
+    int moves = 0;
+    for (int i = 0; i < cut.elementCount(); ++i)
+        moves += cut.elementAt(i).isMoveTo();
+    EXPECT_EQ(moves, 1);
 }
 
 } // namespace
