@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "LibraryWindow.h"
 #include "ui/DocumentCard.h"
 #include "ui/LibraryGrid.h"
@@ -5,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -131,6 +133,23 @@ TEST_F(LibraryGridTest, HeartsMenusAndDoubleClicksFollowTheTrash)
     EXPECT_TRUE(library.store.trashed().isEmpty());
     EXPECT_EQ(library.store.documents().size(), 1);
     EXPECT_FALSE(QFile::exists(library.store.drawingURL(doc.id).toLocalFile()));
+}
+
+TEST_F(LibraryGridTest, AMenuChangeWhoseIndexCannotBeWrittenIsToldToTheUser)
+{
+    fillLibrary(2);
+    const DocumentMeta doc = library.store.allDrawings()[0];
+    window.setSelectedNav("All Drawings");
+    std::unique_ptr<QMenu> menu(grid().menuFor(*card(doc.name)));
+    {
+        // The index no longer fits: its write fails as on a full disk.
+        test::FileSizeLimit limit(16);
+        menu->actions()[1]->trigger();
+    }
+    const QList<QMessageBox*> boxes = window.findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0]->text().startsWith(QStringLiteral("Couldn't save “index.json”:")))
+        << boxes[0]->text().toStdString();
 }
 
 TEST_F(LibraryGridTest, CardsShowHowLongAgoTheDrawingChanged)
