@@ -5,6 +5,7 @@
 #include "account/AuthManager.h"
 #include "document/ImageStore.h"
 #include "document/TextEquality.h"
+#include "editor/PreferenceKeys.h"
 
 #include <cmath>
 #include <limits>
@@ -36,10 +37,6 @@ bool store(std::optional<QString>& field, const std::optional<QString>& value)
     field = value;
     return changed;
 }
-
-const QString kGridDefaultKey = QStringLiteral("pref_grid_default");
-const QString kStrokeWidthKey = QStringLiteral("pref_default_stroke_width");
-const QString kDarkModeKey = QStringLiteral("pref_dark_mode");
 
 } // namespace
 
@@ -78,14 +75,14 @@ AppState::AppState(QObject* parent)
 void AppState::readPreferences(const Preferences& preferences)
 {
     // A stored value that does not read as a Boolean counts as false.
-    if (preferences.contains(kGridDefaultKey))
-        m_gridEnabled = preferences.boolValue(kGridDefaultKey).value_or(false);
+    if (preferences.contains(PreferenceKeys::gridDefault))
+        m_gridEnabled = preferences.boolValue(PreferenceKeys::gridDefault).value_or(false);
     // Every saved document carries this width into its elements, and a
     // document with a non-finite number cannot be written.
-    const double strokeWidth = preferences.doubleValue(kStrokeWidthKey).value_or(0);
+    const double strokeWidth = preferences.doubleValue(PreferenceKeys::defaultStrokeWidth).value_or(0);
     if (std::isfinite(strokeWidth) && strokeWidth > 0)
         m_strokeWidth = strokeWidth;
-    if (preferences.boolValue(kDarkModeKey).value_or(false))
+    if (preferences.boolValue(PreferenceKeys::darkMode).value_or(false))
         m_canvasBackground = QStringLiteral("#1e1e1e");
 }
 

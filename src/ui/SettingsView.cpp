@@ -3,6 +3,7 @@
 #include "account/AISettings.h"
 #include "account/AuthManager.h"
 #include "editor/AppState.h"
+#include "editor/PreferenceKeys.h"
 #include "services/BillingService.h"
 #include "ui/AccountSection.h"
 #include "ui/Color.h"
@@ -27,11 +28,6 @@
 namespace korvel {
 
 namespace {
-
-const QString kAutoSaveKey = QStringLiteral("pref_auto_save");
-const QString kDarkModeKey = QStringLiteral("pref_dark_mode");
-const QString kGridDefaultKey = QStringLiteral("pref_grid_default");
-const QString kStrokeWidthKey = QStringLiteral("pref_default_stroke_width");
 
 QWidget* makeColumn(int spacing, QVBoxLayout*& layout)
 {
@@ -188,20 +184,20 @@ QWidget* SettingsView::makeGeneral()
     m_grid = makeToggle(tr("Show grid by default"));
     m_darkMode = makeToggle(tr("Dark mode"));
     // What the sheet opens with is shown, never written back.
-    m_autoSave->setChecked(m_preferences.boolValue(kAutoSaveKey).value_or(true));
-    m_grid->setChecked(m_preferences.boolValue(kGridDefaultKey).value_or(true));
-    m_darkMode->setChecked(m_preferences.boolValue(kDarkModeKey).value_or(false));
+    m_autoSave->setChecked(m_preferences.boolValue(PreferenceKeys::autoSave).value_or(true));
+    m_grid->setChecked(m_preferences.boolValue(PreferenceKeys::gridDefault).value_or(true));
+    m_darkMode->setChecked(m_preferences.boolValue(PreferenceKeys::darkMode).value_or(false));
     for (QCheckBox* toggle : {m_autoSave, m_grid, m_darkMode})
         layout->addWidget(toggle);
 
-    connect(m_autoSave, &QCheckBox::toggled, this, [this](bool on) { m_preferences.setValue(kAutoSaveKey, on); });
+    connect(m_autoSave, &QCheckBox::toggled, this, [this](bool on) { m_preferences.setValue(PreferenceKeys::autoSave, on); });
     connect(m_grid, &QCheckBox::toggled, this, [this](bool on) {
-        m_preferences.setValue(kGridDefaultKey, on);
+        m_preferences.setValue(PreferenceKeys::gridDefault, on);
         if (m_appState)
             m_appState->setGridEnabled(on);
     });
     connect(m_darkMode, &QCheckBox::toggled, this, [this](bool on) {
-        m_preferences.setValue(kDarkModeKey, on);
+        m_preferences.setValue(PreferenceKeys::darkMode, on);
         // Qt 6.4 cannot force the platform's colour scheme: the theme swaps
         // the application palette instead, for every window.
         Theme::shared().setAppearance(on ? Appearance::Dark : Appearance::Light);
@@ -225,7 +221,7 @@ QWidget* SettingsView::makePreferences()
     row->addWidget(m_strokeLabel);
     layout->addLayout(row);
 
-    const double stored = m_preferences.doubleValue(kStrokeWidthKey).value_or(2.0);
+    const double stored = m_preferences.doubleValue(PreferenceKeys::defaultStrokeWidth).value_or(2.0);
     const double width = std::isfinite(stored) ? stored : 2.0;
     {
         const QSignalBlocker blocker(m_strokeSlider);
@@ -234,7 +230,7 @@ QWidget* SettingsView::makePreferences()
     showStrokeWidth(width);
     connect(m_strokeSlider, &QSlider::valueChanged, this, [this](int value) {
         const double width = double(value) / strokeWidthSteps;
-        m_preferences.setValue(kStrokeWidthKey, width);
+        m_preferences.setValue(PreferenceKeys::defaultStrokeWidth, width);
         if (m_appState)
             m_appState->setStrokeWidth(width);
         showStrokeWidth(width);
