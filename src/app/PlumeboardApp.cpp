@@ -10,8 +10,10 @@
 #include "ui/ContentView.h"
 #include "ui/EditMenuCommands.h"
 #include "ui/FileMenuCommands.h"
+#include "ui/FocusedValues.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -49,6 +51,8 @@ ContentView* PlumeboardApp::openWindow()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
     m_windows.append(window);
+    m_recentWindows.append(window);
+    window->installEventFilter(this);
     window->show();
     return window;
 }
@@ -62,20 +66,43 @@ QList<ContentView*> PlumeboardApp::windows() const
     return open;
 }
 
-void PlumeboardApp::raiseWindow()
+bool PlumeboardApp::eventFilter(QObject* watched, QEvent* event)
 {
-    const QList<ContentView*> open = windows();
-    bringToFront(open.isEmpty() ? *openWindow() : *open.last());
+    if (event->type() == QEvent::WindowActivate) {
+        if (auto* window = qobject_cast<ContentView*>(watched)) {
+            m_recentWindows.removeAll(window);
+            m_recentWindows.append(window);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
-void PlumeboardApp::openLink(const QUrl& link)
+void PlumeboardApp::raiseWindow()
 {
-    if (link.host() != QLatin1String("auth")) {
-        raiseWindow();
+    m_recentWindows.removeAll(nullptr);
+    bringToFront(m_recentWindows.isEmpty() ? *openWindow() : *m_recentWindows.last());
+}
+
+ContentView& PlumeboardApp::windowForLink()
+{
+    // A sheet or popover of a window counts as that window.
+    if (ContentView* active = FocusedValues::windowOf(QApplication::activeWindow()))
+        return *active;
+    m_recentWindows.removeAll(nullptr);
+    return m_recentWindows.isEmpty() ? *openWindow() : *m_recentWindows.last();
+}
+
+void PlumeboardApp::openLink(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (url.host() != QLatin1String("auth")) {
+        ContentView& window = windowForLink();
+        bringToFront(window);
+        window.handleIncomingURL(link);
         return;
     }
     for (ContentView* window : windows()) {
-        if (window->appState().auth().handleBrowserCallback(link)) {
+        if (window->appState().auth().handleBrowserCallback(url)) {
             bringToFront(*window);
             return;
         }

@@ -45,18 +45,25 @@ public:
     ContentView* openWindow();
     // The open windows, oldest first.
     QList<ContentView*> windows() const;
-    // Brings the most recently used window to the front, or opens one.
+    // Brings the most recently active window to the front, or opens one.
     void raiseWindow();
     // Closes every window, each saving its drawing to the library first.
     // Quitting runs it.
     void closeWindows();
-    // Takes a "korvel:" link from the link router. A sign-in callback (host
-    // "auth") goes to the window whose account started that sign-in, which
-    // comes to the front; one that no sign-in is waiting for is dropped.
-    // Any other link brings a window forward.
-    void openLink(const QUrl& link);
+    // Takes a "korvel:" link, as written, from the link router. A sign-in
+    // callback (host "auth") goes to the window whose account started that
+    // sign-in, which comes to the front; one that no sign-in is waiting for
+    // is dropped. Any other link goes to the active window, else the most
+    // recently active one, else a new window, which comes to the front and
+    // decides what the link means.
+    void openLink(const QString& link);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The active window, else the most recently active one, else a new one.
+    ContentView& windowForLink();
     void installMenus(ContentView& window);
     static void bringToFront(ContentView& window);
 
@@ -70,6 +77,8 @@ private:
     FileMenuCommands* m_fileCommands;
     EditMenuCommands* m_editCommands;
     QList<QPointer<ContentView>> m_windows;
+    // The open windows, the most recently active last.
+    QList<QPointer<ContentView>> m_recentWindows;
 };
 
 } // namespace korvel

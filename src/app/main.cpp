@@ -17,8 +17,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Korvel"));
 
     // A later launch hands its link to the running instance and leaves.
+    const std::optional<QString> link = UrlRouter::linkFromArguments(QCoreApplication::arguments());
     UrlRouter router;
-    if (router.start(UrlRouter::linkFromArguments(QCoreApplication::arguments())) == UrlRouter::Role::Forwarded)
+    if (router.start(link) == UrlRouter::Role::Forwarded)
         return 0;
 
     // The theme reads the platform's appearance before installing its own palette.
@@ -31,5 +32,8 @@ int main(int argc, char* argv[])
     QObject::connect(&router, &UrlRouter::raiseRequested, &korvel, &PlumeboardApp::raiseWindow);
     QObject::connect(&router, &UrlRouter::linkReceived, &korvel, &PlumeboardApp::openLink);
     korvel.openWindow();
+    // The link this launch was started for.
+    if (link)
+        korvel.openLink(*link);
     return app.exec();
 }

@@ -65,6 +65,7 @@ void HttpCall::send(QNetworkAccessManager& network, QNetworkRequest request, con
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (exchange->tooLarge) {
             result.failure = QCoreApplication::translate("HttpCall", "The server's reply is too large.");
+            result.overCap = true;
         } else if (!status.isValid() || !isStatusError(reply->error())) {
             result.failure = reply->errorString();
         } else {

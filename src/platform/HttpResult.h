@@ -17,12 +17,17 @@ struct HttpResult {
     QByteArray body;
     // The platform's sentence for a transport failure; empty otherwise.
     QString failure;
+    // The transport failure was a body over the caller's cap.
+    bool overCap = false;
 
     bool isTransportFailure() const { return !status.has_value(); }
     bool isSuccess() const { return status && *status >= 200 && *status <= 299; }
     // The body read leniently: a body that is not JSON, or whose top level is
     // not an object, gives an empty object.
     QJsonObject jsonObject() const;
+    // The text member "message" of the body's "error" object, read leniently:
+    // nothing when the body has no such member.
+    std::optional<QString> errorMessage() const;
 };
 
 } // namespace korvel

@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
 
 #include <utility>
 
@@ -22,11 +23,11 @@ constexpr qint64 kMaxMessageBytes = 64 * 1024;
 const QByteArray kRaiseMessage = QByteArrayLiteral("raise");
 const QByteArray kLinkPrefix = QByteArrayLiteral("link ");
 
-QByteArray messageFor(const std::optional<QUrl>& link)
+QByteArray messageFor(const std::optional<QString>& link)
 {
     if (!link)
         return kRaiseMessage + '\n';
-    return kLinkPrefix + link->toEncoded() + '\n';
+    return kLinkPrefix + link->toUtf8() + '\n';
 }
 
 } // namespace
@@ -47,22 +48,22 @@ QString UrlRouter::standardServerName()
     return QDir(runtimeDir).filePath(QStringLiteral("korvel.socket"));
 }
 
-bool UrlRouter::isAppLink(const QUrl& url)
+bool UrlRouter::isAppLink(const QString& link)
 {
+    const QUrl url(link, QUrl::StrictMode);
     return url.isValid() && url.scheme() == QLatin1String("korvel");
 }
 
-std::optional<QUrl> UrlRouter::linkFromArguments(const QStringList& arguments)
+std::optional<QString> UrlRouter::linkFromArguments(const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QUrl url(arguments.at(i), QUrl::StrictMode);
-        if (isAppLink(url))
-            return url;
+        if (isAppLink(arguments.at(i)))
+            return arguments.at(i);
     }
     return std::nullopt;
 }
 
-UrlRouter::Role UrlRouter::start(const std::optional<QUrl>& link)
+UrlRouter::Role UrlRouter::start(const std::optional<QString>& link)
 {
     if (m_serverName.isEmpty())
         return Role::Alone;
@@ -80,7 +81,7 @@ UrlRouter::Role UrlRouter::start(const std::optional<QUrl>& link)
     return listen() ? Role::Primary : Role::Alone;
 }
 
-bool UrlRouter::sendToRunningInstance(const std::optional<QUrl>& link) const
+bool UrlRouter::sendToRunningInstance(const std::optional<QString>& link) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
@@ -144,9 +145,9 @@ void UrlRouter::handleMessage(const QByteArray& line)
     }
     if (!line.startsWith(kLinkPrefix))
         return;
-    const QUrl url = QUrl::fromEncoded(line.mid(kLinkPrefix.size()), QUrl::StrictMode);
-    if (isAppLink(url))
-        emit linkReceived(url);
+    const QString link = QString::fromUtf8(line.mid(kLinkPrefix.size()));
+    if (isAppLink(link))
+        emit linkReceived(link);
 }
 
 } // namespace korvel

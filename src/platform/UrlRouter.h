@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <optional>
 
 class QLocalServer;
@@ -15,6 +14,10 @@ namespace korvel {
 // link (or, without one, a request to bring the window forward) to the
 // running instance over a local socket that only this user can reach, and
 // then exits; the running instance announces what it received.
+//
+// Links travel as the text they were given in, not as parsed URLs: the
+// parser lower-cases the scheme and the host, and the windows check both as
+// written.
 class UrlRouter : public QObject {
     Q_OBJECT
 
@@ -32,20 +35,22 @@ public:
     // neither receive nor inject links; empty when there is no such folder.
     static QString standardServerName();
     // The first command-line argument (after the program) that is a "korvel:" link.
-    static std::optional<QUrl> linkFromArguments(const QStringList& arguments);
-    static bool isAppLink(const QUrl& url);
+    static std::optional<QString> linkFromArguments(const QStringList& arguments);
+    // Whether `link` parses strictly as a URL whose scheme, in any letter
+    // case, is "korvel".
+    static bool isAppLink(const QString& link);
 
     // Forwards `link` to a running instance, or becomes the running instance.
-    Role start(const std::optional<QUrl>& link);
+    Role start(const std::optional<QString>& link);
 
     QString serverName() const { return m_serverName; }
 
 signals:
-    void linkReceived(const QUrl& link);
+    void linkReceived(const QString& link);
     void raiseRequested();
 
 private:
-    bool sendToRunningInstance(const std::optional<QUrl>& link) const;
+    bool sendToRunningInstance(const std::optional<QString>& link) const;
     bool listen();
     void acceptConnections();
     void readMessage(QLocalSocket* socket);

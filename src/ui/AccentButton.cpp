@@ -10,7 +10,6 @@
 namespace korvel {
 
 namespace {
-constexpr int kVerticalPadding = 13;
 constexpr int kSpinnerSize = 16;
 constexpr int kSpacing = 8;
 } // namespace
@@ -46,13 +45,20 @@ void AccentButton::setDimmed(bool dimmed)
     update();
 }
 
+void AccentButton::setPadding(int horizontal, int vertical)
+{
+    m_horizontalPadding = horizontal;
+    m_verticalPadding = vertical;
+    updateGeometry();
+}
+
 QSize AccentButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
     int width = metrics.horizontalAdvance(text());
     if (isBusy())
         width += kSpinnerSize + kSpacing;
-    return {width + 2 * kVerticalPadding, std::max(metrics.height(), kSpinnerSize) + 2 * kVerticalPadding};
+    return {width + 2 * m_horizontalPadding, std::max(metrics.height(), kSpinnerSize) + 2 * m_verticalPadding};
 }
 
 void AccentButton::paintEvent(QPaintEvent*)

@@ -17,6 +17,8 @@ public:
     void setBusy(bool busy);
     bool isDimmed() const { return m_dimmed; }
     void setDimmed(bool dimmed);
+    // Room around the title: 13 on every side unless set.
+    void setPadding(int horizontal, int vertical);
 
     QSize sizeHint() const override;
 
@@ -26,6 +28,8 @@ protected:
 private:
     ProgressSpinner* m_spinner;
     bool m_dimmed = false;
+    int m_horizontalPadding = 13;
+    int m_verticalPadding = 13;
 };
 
 } // namespace korvel

@@ -1,16 +1,14 @@
 #include "ui/AccountSection.h"
 
 #include "account/AISettings.h"
-#include "account/AccountSession.h"
 #include "account/AuthManager.h"
 #include "services/BillingService.h"
 #include "ui/AccentButton.h"
 #include "ui/Color.h"
-#include "ui/LoginView.h"
+#include "ui/LoginSheet.h"
 #include "ui/Theme.h"
 #include "ui/ThemedLabel.h"
 
-#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -206,12 +204,7 @@ void AccountSection::openLogin()
     m_auth.setAuthError(std::nullopt);
     if (m_loginSheet)
         return;
-    m_loginSheet = new QDialog(this);
-    m_loginSheet->setWindowModality(Qt::WindowModal);
-    m_loginSheet->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(m_loginSheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new LoginView(m_auth, [this] { closeLogin(); }, m_auth.session().urlOpener()));
+    m_loginSheet = new LoginSheet(m_auth, this);
     m_loginSheet->open();
 }
 

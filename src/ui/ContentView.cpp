@@ -75,6 +75,7 @@ ContentView::ContentView(AppState* appState, const Preferences& preferences, Doc
     , m_aiFeatures(std::make_unique<AIFeatures>(m_appState->auth().session().network()))
     , m_aiGeneration(new AIGenerationController(*m_appState, *m_scene, *m_history, *m_aiFeatures,
                                                 keyWindowContentSize, this))
+    , m_shareService(m_appState->auth().session().network())
 {
     m_appState->setParent(this);
     connect(m_appState, &AppState::showAIPromptChanged, this, &ContentView::presentAIPrompt);
@@ -136,6 +137,10 @@ ContentView::ContentView(AppState* appState, const Preferences& preferences, Doc
         connect(popover, &QObject::destroyed, titleBar, [titleBar] { titleBar->setShowWhatsNew(false); });
         popover->popUp(titleBar->bell());
     });
+    connect(titleBar, &TitleBar::shareRequested, this, &ContentView::shareDrawing);
+    connect(titleBar, &TitleBar::showShareSheetChanged, this, &ContentView::presentSharePopover);
+    connect(titleBar, &TitleBar::showShareLoginChanged, this, &ContentView::presentShareLogin);
+    connect(this, &ContentView::selectedNavChanged, this, &ContentView::presentSharePopover);
     connect(m_appState, &AppState::fileOperationFailed, this,
             [this](const FileFailure& failure) { FileFailureMessage::show(this, failure); });
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/DocumentMeta.h"
+#include "services/ShareService.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -24,9 +25,11 @@ class DocumentStore;
 class FileDialogs;
 class History;
 class LibraryGrid;
+class LoginSheet;
 class Preferences;
 class PropertiesPanel;
 class Scene;
+class SharePopover;
 class Sidebar;
 class UpdatesService;
 
@@ -116,6 +119,22 @@ public:
     // The prompt sheet while AppState::showAIPrompt is set.
     AIPromptSheet* aiPromptSheet() const;
 
+    // Every link the system delivers to the window: a "korvel://open" link
+    // with an id opens that shared drawing; any other link is ignored.
+    void handleIncomingURL(const QString& link);
+    // Downloads the shared drawing and, when it arrives, saves the drawing
+    // in the window to the library and shows the shared one on the canvas,
+    // as one undo step. A failure is told in the share popover and changes
+    // nothing. Each download applies its own reply: the later reply wins.
+    void openSharedDrawing(const QString& id);
+    // The outcome of the last share, or the failure of the last share or
+    // shared-link opening.
+    const std::optional<ShareService::ShareResult>& shareResult() const { return m_shareResult; }
+    const std::optional<QString>& shareError() const { return m_shareError; }
+    // The share popover while it is shown, and the share button's sign-in sheet.
+    SharePopover* sharePopover() const;
+    LoginSheet* shareLoginSheet() const;
+
 signals:
     void selectedNavChanged();
     void currentDocIdChanged();
@@ -135,6 +154,14 @@ private:
     void updatePropertiesSlot();
     // Opens or closes the prompt sheet as AppState::showAIPrompt says.
     void presentAIPrompt();
+    // The title bar's Share, signed in and with no share under way.
+    void shareDrawing();
+    void setShareOutcome(const std::optional<ShareService::ShareResult>& result,
+                         const std::optional<QString>& error);
+    // Shows the share popover while it is asked for and the canvas is shown.
+    void presentSharePopover();
+    // Opens or closes the share sign-in sheet as the title bar asks.
+    void presentShareLogin();
 
     const Clock& m_clock;
     AppState* m_appState;
@@ -147,7 +174,11 @@ private:
     UpdatesService* m_updates;
     std::unique_ptr<AIFeatures> m_aiFeatures;
     AIGenerationController* m_aiGeneration;
-    // The share service joins here.
+    ShareService m_shareService;
+    std::optional<ShareService::ShareResult> m_shareResult;
+    std::optional<QString> m_shareError;
+    QPointer<SharePopover> m_sharePopover;
+    QPointer<LoginSheet> m_shareLogin;
     QPointer<AIPromptSheet> m_aiPromptSheet;
     bool m_shown = false;
 

@@ -10,7 +10,6 @@
 #include "ui/UiFont.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -24,7 +23,7 @@ constexpr int popoverMaxHeight = 420;
 } // namespace
 
 WhatsNewPopover::WhatsNewPopover(UpdatesService& service, UrlOpener& opener, QWidget* parent)
-    : QFrame(parent, Qt::Popup)
+    : Popover(parent)
     , m_service(service)
     , m_opener(opener)
     , m_layout(new QVBoxLayout(this))
@@ -55,19 +54,6 @@ std::optional<QUrl> WhatsNewPopover::learnMoreUrl(const std::optional<QString>& 
     if (parsed.scheme() != QLatin1String("https") && parsed.scheme() != QLatin1String("http"))
         return std::nullopt;
     return parsed;
-}
-
-void WhatsNewPopover::popUp(QWidget* anchor)
-{
-    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
-    move(below.x() - width() / 2, below.y());
-    show();
-}
-
-void WhatsNewPopover::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Color::themePanel().current());
 }
 
 void WhatsNewPopover::rebuild()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/UrlOpener.h"
+#include "ui/Popover.h"
 
-#include <QFrame>
 #include <QUrl>
 #include <optional>
 
@@ -16,7 +16,7 @@ struct UpdateItem;
 // The news popover under the title bar's bell: a heading over a spinner,
 // the entries, or a sentence that there is nothing to show. It follows the
 // service live while open and never fetches or marks anything itself.
-class WhatsNewPopover : public QFrame {
+class WhatsNewPopover : public Popover {
     Q_OBJECT
 public:
     enum class Content { loading, empty, list };
@@ -30,12 +30,6 @@ public:
     // address, since the feed comes from outside and other schemes could
     // open local files or programs.
     static std::optional<QUrl> learnMoreUrl(const std::optional<QString>& url);
-
-    // Shows the popover hanging from the bottom edge of `anchor`.
-    void popUp(QWidget* anchor);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();

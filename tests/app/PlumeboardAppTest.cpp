@@ -1,11 +1,14 @@
+#include "FakeHttpServer.h"
 #include "FakeUpdater.h"
 #include "RecordingUrlOpener.h"
 #include "TempFolder.h"
 #include "TempSettings.h"
 #include "WaitUntil.h"
+#include "account/AISettings.h"
 #include "account/AuthManager.h"
 #include "account/MemorySecretStore.h"
 #include "app/PlumeboardApp.h"
+#include "document/DocumentWriter.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "editor/History.h"
@@ -235,15 +238,67 @@ TEST_F(PlumeboardAppTest, ASignInCallbackReachesOnlyTheWindowThatStartedItAndBri
     activate(first);
 
     // A link that no sign-in is waiting for changes nothing anywhere.
-    app.openLink(QUrl(QStringLiteral("korvel://auth/callback?error=x&state=forged")));
+    app.openLink(QStringLiteral("korvel://auth/callback?error=x&state=forged"));
     EXPECT_TRUE(waiting.isBrowserSignInPending());
     EXPECT_EQ(QApplication::activeWindow(), first);
 
-    app.openLink(QUrl(QStringLiteral("korvel://auth/callback?error=x&state=") + state));
+    app.openLink(QStringLiteral("korvel://auth/callback?error=x&state=") + state);
     EXPECT_FALSE(waiting.isBrowserSignInPending());
     EXPECT_EQ(waiting.authError(), QStringLiteral("No authorization code returned."));
     EXPECT_EQ(first->appState().auth().authError(), std::nullopt);
     EXPECT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() == second; }));
+}
+
+TEST_F(PlumeboardAppTest, AnOpenLinkGoesToTheActiveWindowElseTheLastActiveElseANewOne)
+{
+    test::FakeHttpServer backend;
+    ContentView* first = app.openWindow();
+    ContentView* second = app.openWindow();
+    first->appState().aiSettings().setBackendBaseURL(backend.url(QStringLiteral("/first")));
+    second->appState().aiSettings().setBackendBaseURL(backend.url(QStringLiteral("/second")));
+    // An empty drawing for every link, so that no failure opens a popover.
+    for (const char* path : {"/first/api/share/a/raw", "/second/api/share/b/raw", "/second/api/share/c/raw"})
+        backend.enqueue("GET", path, test::FakeHttpServer::json(200, *DocumentWriter::write(KorvelFile())));
+    const auto lastRequest = [&](qsizetype count) {
+        EXPECT_TRUE(test::waitUntil([&] { return backend.requests().size() == count; }));
+        return backend.requests().isEmpty() ? QByteArray() : backend.requests().last().target;
+    };
+
+    activate(second);
+    activate(first);
+    app.openLink(QStringLiteral("korvel://open?id=a"));
+    EXPECT_EQ(lastRequest(1), "/first/api/share/a/raw");
+
+    // A sheet of the second window counts as the second window.
+    auto* sheet = new QDialog(second);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->show();
+    activate(sheet);
+    app.openLink(QStringLiteral("korvel://open?id=b"));
+    EXPECT_EQ(lastRequest(2), "/second/api/share/b/raw");
+    sheet->close();
+
+    // With no drawing window active, the one used last takes it and comes forward.
+    activate(first);
+    activate(second);
+    QWidget elsewhere;
+    elsewhere.show();
+    activate(&elsewhere);
+    app.openLink(QStringLiteral("korvel://open?id=c"));
+    EXPECT_EQ(lastRequest(3), "/second/api/share/c/raw");
+    EXPECT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() == second; }));
+
+    // A link the window does not take is still no reason to send anything.
+    app.openLink(QStringLiteral("korvel://OPEN?id=d"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(backend.requests().size(), 3);
+
+    for (ContentView* window : app.windows())
+        window->close();
+    ASSERT_TRUE(test::waitUntil([&] { return app.windows().isEmpty(); }));
+    app.openLink(QStringLiteral("korvel://open"));
+    ASSERT_EQ(app.windows().size(), 1);
+    EXPECT_TRUE(app.windows().first()->isVisible());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "FakeHttpServer.h"
+#include "QtPrinters.h"
 #include "WaitUntil.h"
 #include "platform/HttpCall.h"
 
@@ -63,8 +64,10 @@ TEST_F(HttpCallTest, ABodyOverTheCapIsATransportFailure)
     const HttpResult atCap = exchange(QNetworkRequest(server.url("/big")), options);
     EXPECT_EQ(atCap.status, 200);
     EXPECT_EQ(atCap.body.size(), options.maxBodyBytes);
+    EXPECT_FALSE(atCap.overCap);
     const HttpResult overCap = exchange(QNetworkRequest(server.url("/big")), options);
     EXPECT_TRUE(overCap.isTransportFailure());
+    EXPECT_TRUE(overCap.overCap);
     EXPECT_TRUE(overCap.body.isEmpty());
 }
 
@@ -123,6 +126,26 @@ TEST(HttpResult, BodiesThatAreNotAnObjectReadAsEmpty)
     }
     HttpResult object{400, R"({"a":1})", {}};
     EXPECT_EQ(object.jsonObject().value("a").toInt(), 1);
+}
+
+TEST(HttpResult, TheErrorMessageIsATextInsideAnErrorObject)
+{
+    const struct {
+        QByteArray body;
+        std::optional<QString> message;
+    } cases[] = {
+        {R"({"error":{"code":"x","message":"Quota used up"}})", QStringLiteral("Quota used up")},
+        {R"({"error":{"message":""}})", QString()},
+        {R"({"error":{"message":7}})", std::nullopt},
+        {R"({"error":"Quota used up"})", std::nullopt},
+        {R"({"message":"Quota used up"})", std::nullopt},
+        {R"([{"error":{"message":"x"}}])", std::nullopt},
+        {"<html>Bad gateway</html>", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        HttpResult result{500, c.body, {}};
+        EXPECT_EQ(result.errorMessage(), c.message) << c.body.toStdString();
+    }
 }
 
 } // namespace

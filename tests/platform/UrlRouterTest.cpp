@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "WaitUntil.h"
 #include "platform/UrlRouter.h"
 
 #include <QFile>
@@ -24,19 +25,21 @@ private:
     QTemporaryDir m_dir;
 };
 
-TEST_F(UrlRouterTest, ALaterInstanceForwardsItsLinkToTheRunningOne)
+TEST_F(UrlRouterTest, ALaterInstanceForwardsItsLinkToTheRunningOneAsWritten)
 {
     UrlRouter first(serverName());
     ASSERT_EQ(first.start(std::nullopt), UrlRouter::Role::Primary);
     QSignalSpy links(&first, &UrlRouter::linkReceived);
     QSignalSpy raises(&first, &UrlRouter::raiseRequested);
 
-    const QUrl link(QStringLiteral("korvel://open?id=a%20b&x=1"));
-    UrlRouter second(serverName());
-    EXPECT_EQ(second.start(link), UrlRouter::Role::Forwarded);
-
-    ASSERT_TRUE(links.wait(kDeliveryWaitMs));
-    EXPECT_EQ(links.at(0).at(0).toUrl(), link);
+    // The letter case of the scheme and host arrives as it was given.
+    const QStringList sent = {QStringLiteral("korvel://open?id=a%20b&x=1"), QStringLiteral("Korvel://OPEN?id=é")};
+    for (const QString& link : sent) {
+        UrlRouter later(serverName());
+        EXPECT_EQ(later.start(link), UrlRouter::Role::Forwarded);
+        ASSERT_TRUE(test::waitUntil([&] { return links.count() == sent.indexOf(link) + 1; }));
+        EXPECT_EQ(links.last().at(0).toString(), link);
+    }
     EXPECT_EQ(raises.count(), 0);
 }
 
@@ -79,11 +82,10 @@ TEST_F(UrlRouterTest, MessagesThatAreNotOurLinksAreIgnored)
     }
     // A proper link after them still arrives, and is the only one.
     UrlRouter later(serverName());
-    ASSERT_EQ(later.start(QUrl(QStringLiteral("korvel://auth/callback?code=1"))),
-              UrlRouter::Role::Forwarded);
+    ASSERT_EQ(later.start(QStringLiteral("korvel://auth/callback?code=1")), UrlRouter::Role::Forwarded);
     ASSERT_TRUE(links.wait(kDeliveryWaitMs));
     EXPECT_EQ(links.count(), 1);
-    EXPECT_EQ(links.at(0).at(0).toUrl(), QUrl(QStringLiteral("korvel://auth/callback?code=1")));
+    EXPECT_EQ(links.at(0).at(0).toString(), QStringLiteral("korvel://auth/callback?code=1"));
     EXPECT_EQ(raises.count(), 0);
 }
 
@@ -131,24 +133,24 @@ TEST(UrlRouterName, LivesInAFolderOfTheUserThatNoOneElseCanEnter)
 TEST(UrlRouterName, AnEmptyNameRunsAlone)
 {
     UrlRouter router{QString()};
-    EXPECT_EQ(router.start(QUrl(QStringLiteral("korvel://open?id=1"))), UrlRouter::Role::Alone);
+    EXPECT_EQ(router.start(QStringLiteral("korvel://open?id=1")), UrlRouter::Role::Alone);
 }
 
 TEST(UrlRouterArguments, PicksTheFirstKorvelLinkAfterTheProgram)
 {
     struct Case {
         QStringList arguments;
-        std::optional<QUrl> expected;
+        std::optional<QString> expected;
     };
     const Case cases[] = {
         {{"korvel"}, std::nullopt},
-        {{"korvel", "korvel://open?id=42"}, QUrl("korvel://open?id=42")},
-        {{"korvel", "KORVEL://auth/callback?code=x"}, QUrl("korvel://auth/callback?code=x")},
-        {{"korvel", "--verbose", "https://example.com", "korvel://open?id=7"},
-         QUrl("korvel://open?id=7")},
+        {{"korvel", "korvel://open?id=42"}, "korvel://open?id=42"},
+        {{"korvel", "KORVEL://auth/callback?code=x"}, "KORVEL://auth/callback?code=x"},
+        {{"korvel", "--verbose", "https://example.com", "korvel://open?id=7"}, "korvel://open?id=7"},
         {{"korvel://open?id=1"}, std::nullopt},
         {{"korvel", "/home/user/drawing.korvel"}, std::nullopt},
         {{"korvel", "korvel://open?id=a b"}, std::nullopt},
+        {{"korvel", "korvel://open?id=a\nlink korvel://open?id=b"}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

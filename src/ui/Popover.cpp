@@ -1,0 +1,34 @@
+#include "ui/Popover.h"
+
+#include "ui/Color.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+namespace korvel {
+
+Popover::Popover(QWidget* parent)
+    : QFrame(parent, Qt::Popup)
+{
+}
+
+void Popover::popUp(QWidget* anchor)
+{
+    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+    move(below.x() - width() / 2, below.y());
+    show();
+}
+
+void Popover::closeEvent(QCloseEvent* event)
+{
+    QFrame::closeEvent(event);
+    emit closed();
+}
+
+void Popover::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Color::themePanel().current());
+}
+
+} // namespace korvel
