@@ -2,8 +2,8 @@
 
 #include "ui/Color.h"
 #include "ui/RoundedBox.h"
-#include "ui/UiFont.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 
 namespace korvel {
@@ -19,9 +19,8 @@ LinkBox::LinkBox(const QString& link, QWidget* parent)
     : QWidget(parent)
     , m_link(link)
 {
-    QFont mono = uiFont(12);
-    mono.setFamily(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(12);
     setFont(mono);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
