@@ -44,8 +44,9 @@ TEST(SharePopoverTest, ShowsTheErrorElseTheLinkElseASpinner)
         // The popover is tall enough for what it shows.
         for (QWidget* shown : {static_cast<QWidget*>(popover.errorLabel()), static_cast<QWidget*>(popover.copyButton()),
                                static_cast<QWidget*>(popover.findChild<Spinner*>())}) {
-            if (shown)
-                EXPECT_TRUE(popover.rect().contains(QRect(shown->mapTo(&popover, QPoint()), shown->size())));
+            if (!shown)
+                continue;
+            EXPECT_TRUE(popover.rect().contains(QRect(shown->mapTo(&popover, QPoint()), shown->size())));
         }
         if (QLabel* error = popover.errorLabel()) {
             // Server texts are shown as they are, never as markup.
