@@ -22,7 +22,8 @@ class Scene;
 // model object; the window applies what it returns.
 //
 // Each operation calls `done` once, on the main thread, unless `context` is
-// destroyed first; then nothing runs.
+// destroyed first; then nothing runs. A failure found before anything is
+// sent is told before the call returns.
 class ShareService {
 public:
     struct ShareResult {
@@ -42,6 +43,8 @@ public:
 
     // Publishes the drawing under the account's fresh id token. Signed out,
     // or without a token, it fails as notSignedIn before anything is sent.
+    // The drawing is read once the token is there: `scene` and `appState`
+    // must live as long as `context`.
     void createShare(const Scene& scene, const AppState& appState, AuthManager& auth, const QUrl& baseURL,
                      QObject* context, std::function<void(const CreateOutcome&)> done) const;
     // Downloads the drawing shared as `id`, without a token. An id that
