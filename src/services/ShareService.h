@@ -22,8 +22,8 @@ class Scene;
 // model object; the window applies what it returns.
 //
 // Each operation calls `done` once, on the main thread, unless `context` is
-// destroyed first; then nothing runs. A failure found before anything is
-// sent is told before the call returns.
+// destroyed first; then nothing runs. A share while signed out, and an id
+// refused locally, are told before the call returns.
 class ShareService {
 public:
     struct ShareResult {
