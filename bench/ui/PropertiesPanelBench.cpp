@@ -90,12 +90,21 @@ QSet<QString> scattered(const QList<KorvelElement>& elements)
     return ids;
 }
 
-// CPU time of this thread, which a loaded machine inflates less than wall time.
-qint64 threadNs()
+// CPU time, which a loaded machine inflates less than wall time: of this
+// thread, or of the whole process (the frame draws on every core).
+qint64 cpuNs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+qint64 threadNs()
+{
+    return cpuNs(CLOCK_THREAD_CPUTIME_ID);
+}
+qint64 processNs()
+{
+    return cpuNs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // One press of a panel control that restyles the selection, taking turns
@@ -111,6 +120,7 @@ void restyle(benchmark::State& state, const QSet<QString>& selection, const QStr
     qint64 pressNs = 0;
     qint64 frameNs = 0;
     qint64 pressCpuNs = 0;
+    qint64 frameCpuNs = 0;
     qint64 drawnPixels = 0;
     qint64 drawnRects = 0;
     bool flip = false;
@@ -122,7 +132,9 @@ void restyle(benchmark::State& state, const QSet<QString>& selection, const QStr
         pressCpuNs += threadNs() - cpu;
         pressNs += clock.nsecsElapsed();
         clock.start();
+        const qint64 frameCpu = processNs();
         w.frame();
+        frameCpuNs += processNs() - frameCpu;
         frameNs += clock.nsecsElapsed();
         const QRegion& drawn = w.view.elementLayer().lastDrawnRegion();
         drawnRects += drawn.rectCount();
@@ -136,6 +148,8 @@ void restyle(benchmark::State& state, const QSet<QString>& selection, const QStr
     state.counters["drawn_share"] = drawnPixels / presses / (kScreen.width() * kScreen.height());
     state.counters["drawn_rects"] = drawnRects / presses;
     state.counters["frame_ms"] = frameNs / presses / 1e6;
+    // The frame's work summed over every thread that drew it.
+    state.counters["frame_cpu_ms"] = frameCpuNs / presses / 1e6;
 }
 
 void BM_RestyleStrokeColour(benchmark::State& state)

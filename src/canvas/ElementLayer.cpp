@@ -43,6 +43,20 @@ std::optional<int> wholePixels(double offset)
     return int(rounded);
 }
 
+// Whether `after` differs from `before` only in what colours its pixels
+// (stroke and background colour, opacity): its shape and extent, which depend
+// on everything else, stay those of `before`.
+bool onlyRepainted(const KorvelElement& before, const KorvelElement& after)
+{
+    KorvelElement recoloured = after;
+    recoloured.strokeColor = before.strokeColor;
+    recoloured.backgroundColor = before.backgroundColor;
+    recoloured.opacity = before.opacity;
+    // The cache keys compare numbers bitwise, where the record's equality
+    // takes -0 for 0.
+    return recoloured == before && RenderCache::Key::of(after) == RenderCache::Key::of(before);
+}
+
 qint64 area(const QRegion& region)
 {
     qint64 total = 0;
@@ -141,6 +155,9 @@ void ElementLayer::syncElements(QRegion* dirty)
     m_edited.clear();
     m_wholeChange = false;
     std::vector<qsizetype> changed;
+    // Elements that only took other colours: their pixels change where they
+    // already were, and their shapes and extents stay.
+    std::vector<qsizetype> repainted;
     if (!whole) {
         // The elements the scene named, each once.
         std::sort(edited.begin(), edited.end());
@@ -148,26 +165,14 @@ void ElementLayer::syncElements(QRegion* dirty)
         for (const qsizetype i : edited) {
             if (i < 0 || i >= count)
                 continue;
-            Entry& entry = m_entries[size_t(i)];
-            if (entry.element == current[i])
-                continue;
-            m_vacated += deviceRect(entry.extent);
-            entry = Entry{current[i], std::nullopt, nullptr};
-            changed.push_back(i);
+            catchUp(i, current[i], &m_vacated, repainted, changed);
         }
         if (dirty)
             *dirty += m_vacated;
     } else if (known == count) {
         // Edits in place: only the elements that differ.
-        for (qsizetype i = 0; i < count; ++i) {
-            Entry& entry = m_entries[size_t(i)];
-            if (entry.element == current[i])
-                continue;
-            if (dirty)
-                *dirty += deviceRect(entry.extent);
-            entry = Entry{current[i], std::nullopt, nullptr};
-            changed.push_back(i);
-        }
+        for (qsizetype i = 0; i < count; ++i)
+            catchUp(i, current[i], dirty, repainted, changed);
     } else {
         // Insertions and removals: what lies between the common start and
         // the common end of the two lists.
@@ -195,8 +200,32 @@ void ElementLayer::syncElements(QRegion* dirty)
     if (dirty)
         for (qsizetype i : changed)
             *dirty += deviceRect(m_entries[size_t(i)].extent);
-    if (!whole)
-        m_lastChanged = std::move(changed);
+    if (whole)
+        return;
+    // A gesture lifts every element that changed, repainted ones too, in
+    // stacking order.
+    if (!repainted.empty()) {
+        changed.insert(changed.end(), repainted.begin(), repainted.end());
+        std::sort(changed.begin(), changed.end());
+    }
+    m_lastChanged = std::move(changed);
+}
+
+void ElementLayer::catchUp(qsizetype index, const KorvelElement& now, QRegion* covered,
+    std::vector<qsizetype>& repainted, std::vector<qsizetype>& changed)
+{
+    Entry& entry = m_entries[size_t(index)];
+    if (entry.element == now)
+        return;
+    if (covered)
+        *covered += deviceRect(entry.extent);
+    if (onlyRepainted(entry.element, now)) {
+        entry.element = now;
+        repainted.push_back(index);
+        return;
+    }
+    entry = Entry{now, std::nullopt, nullptr};
+    changed.push_back(index);
 }
 
 bool ElementLayer::shift(int dx, int dy)

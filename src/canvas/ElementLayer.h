@@ -79,6 +79,12 @@ private:
     // `dirty` the device pixels of every element that changed, before and
     // after.
     void syncElements(QRegion* dirty);
+    // Brings the entry at `index` up to `now` when they differ, adding the
+    // device pixels it covered to `covered`: an element that only took
+    // other colours keeps its shape and extent and joins `repainted`; any
+    // other change drops them and joins `changed`, to be measured again.
+    void catchUp(qsizetype index, const KorvelElement& now, QRegion* covered, std::vector<qsizetype>& repainted,
+        std::vector<qsizetype>& changed);
     void measure(const std::vector<qsizetype>& indices);
     // The device pixels an element may touch under the current setting.
     QRect deviceRect(const std::optional<QRectF>& extent) const;

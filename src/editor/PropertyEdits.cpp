@@ -107,19 +107,16 @@ void PropertyEdits::updateSelectedElements(Change change)
     const QSet<QString> selection = m_appState.selectedElementIds();
     if (selection.isEmpty())
         return;
-    std::vector<qsizetype> selected;
+    QList<qsizetype> selected;
     const QList<KorvelElement>& elements = m_scene.elements();
     for (qsizetype i = 0; i < elements.size(); ++i)
         if (selection.contains(elements[i].id))
-            selected.push_back(i);
+            selected.append(i);
     if (selected.empty())
         return;
     bool changed = false;
-    m_scene.mutateElements([&](QList<KorvelElement>& list) {
-        for (qsizetype i : selected)
-            if (i < list.size())
-                changed = change(list[i]) || changed;
-    });
+    // Named edits in place, so that the canvas looks at these elements only.
+    m_scene.editElements(selected, [&](KorvelElement& e) { changed = change(e) || changed; });
     m_appState.recordUndoStep(m_scene, m_history);
     // The window's first capture only takes the baseline and marks nothing.
     if (changed)

@@ -56,6 +56,7 @@ std::optional<ElementDelta> compareInPlace(const Elements& from, const Elements&
             firstIndex.insert(id, i);
     }
 
+    delta.modifiedElements.reserve(differing.size());
     for (qsizetype i : differing)
         if (firstIndex.value(from[i].id, i) == i)
             delta.modifiedElements.append({from[i], to[i]});

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace korvel {
 namespace {
 
@@ -93,6 +95,47 @@ TEST_P(ElementLayerTest, AChangeOfSomeElementsRedrawsOnlyTheirAreaWithTheSamePix
     added.id = "added";
     added.backgroundColor = "#ffc9c9";
     scene.addElement(added);
+    layer.update(images, s);
+    EXPECT_FALSE(layer.lastDrawnRegion().isEmpty());
+    EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
+}
+
+// A restyle of some elements, as the properties panel makes it: those that
+// only take other colours keep their cached shapes and extents, the others
+// are shaped and measured again; either way the picture is what a layer
+// drawing everything afresh shows, and only the restyled elements' area is
+// drawn.
+TEST_P(ElementLayerTest, ARestyleDrawsWhatAFreshLayerDraws)
+{
+    scene.setElements(test::mixedDrawing());
+    const ElementLayer::Setting s = setting();
+    layer.update(images, s);
+    // One of each kind: a hachured shape, a dashed rotated one, an arrow, a
+    // text and a free-hand stroke.
+    const QList<qsizetype> some{1, 17, 3, 4, 5};
+    const QList<std::pair<const char*, std::function<void(KorvelElement&)>>> restyles{
+        {"stroke colour", [](KorvelElement& e) { e.strokeColor = "#e03131"; }},
+        {"background colour", [](KorvelElement& e) { e.backgroundColor = "#2f9e44"; }},
+        {"opacity", [](KorvelElement& e) { e.opacity = 0.376; }},
+        {"no background", [](KorvelElement& e) { e.backgroundColor = "transparent"; }},
+        {"stroke width", [](KorvelElement& e) { e.strokeWidth = 4; }},
+        {"stroke style", [](KorvelElement& e) { e.strokeStyle = StrokeStyle::dotted; }},
+        {"colour and width at once", [](KorvelElement& e) {
+             e.strokeColor = "#1971c2";
+             e.strokeWidth = 3;
+         }},
+    };
+    for (const auto& [what, restyle] : restyles) {
+        scene.editElements(some, restyle);
+        layer.update(images, s);
+        EXPECT_FALSE(layer.lastDrawnRegion().isEmpty()) << what;
+        if (s.transform.zoom < 2) {
+            EXPECT_LT(area(layer.lastDrawnRegion()), wholeArea() * 3 / 4) << what;
+        }
+        EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s))) << what;
+    }
+    // The same through a change of the whole list.
+    scene.mutateElements([](QList<KorvelElement>& list) { list[0].strokeColor = "#f08c00"; });
     layer.update(images, s);
     EXPECT_FALSE(layer.lastDrawnRegion().isEmpty());
     EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
