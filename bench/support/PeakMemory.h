@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace korvel::bench {
+
+// The peak of this process's resident memory, as the kernel counts it.
+class PeakMemory {
+public:
+    // The peak since the last reset, in megabytes; -1 where the kernel does
+    // not tell.
+    static double megabytes() { return field("VmHWM:"); }
+
+    // Lets the next peak be measured from the memory in use now, which it
+    // returns in megabytes.
+    static double reset()
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        return field("VmRSS:");
+    }
+
+private:
+    static double field(const QByteArray& name)
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(name))
+                return line.mid(name.size()).trimmed().split(' ').first().toDouble() / 1024;
+        return -1;
+    }
+};
+
+} // namespace korvel::bench
