@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <malloc.h>
 
 namespace korvel::bench {
 
@@ -14,9 +15,12 @@ public:
     static double megabytes() { return field("VmHWM:"); }
 
     // Lets the next peak be measured from the memory in use now, which it
-    // returns in megabytes.
+    // returns in megabytes. Memory freed earlier is handed back first: kept
+    // by the allocator it would count as in use, and what reuses it would
+    // not raise the peak.
     static double reset()
     {
+        malloc_trim(0);
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly))
             clear.write("5");
