@@ -2,6 +2,7 @@
 
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
+#include <QTest>
 #include <QPointingDevice>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -92,7 +93,11 @@ TEST_F(OverlayTest, ASelectionChangeRepaintsOnlyWhereTheOverlayWasAndIs)
     KorvelElement other = KorvelElement::make(ElementType::ellipse, 500, 400, 100, 80);
     other.id = "B";
     window.scene.addElement(other);
+    // Shown and painted whole first, so that only the change is painted
+    // below.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.view));
     window.appState.setSelectedElementIds({"A"});
+    window.view.repaint();
     QCoreApplication::processEvents();
     PaintedRegion painted(window.view);
 
