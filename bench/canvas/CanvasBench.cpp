@@ -1,22 +1,31 @@
 #include "support/DrawingGenerator.h"
+#include "support/PeakMemory.h"
+#include "support/RoughSvg.h"
 
 #include "canvas/CanvasView.h"
+#include "document/DocumentWriter.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
+#include "editor/DocumentFile.h"
 #include "editor/History.h"
 #include "editor/FileDialogs.h"
+#include "render/RenderCache.h"
 #include "render/SVGExporter.h"
+#include "tools/SelectionTool.h"
 #include "ui/CanvasScreen.h"
 #include "ui/MinimapView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -35,12 +44,12 @@ struct NoDialogs final : FileDialogs {
 // painting into an image as it would onto the screen; with the bars, the
 // whole canvas screen is painted: canvas, shadows, bars and minimap.
 struct Canvas {
-    Canvas(int count, bool bars)
-        : screen(bars ? std::make_unique<CanvasScreen>(scene, appState, history, dialogs) : nullptr)
+    Canvas(bench::GeneratedDrawing generated, bool bars)
+        : drawing(std::move(generated))
+        , screen(bars ? std::make_unique<CanvasScreen>(scene, appState, history, dialogs) : nullptr)
         , standalone(bars ? nullptr : std::make_unique<CanvasView>(scene, appState, history))
         , view(bars ? *screen->canvas() : *standalone)
     {
-        drawing = bench::generateDrawing(count);
         appState.setGridEnabled(true);
         appState.images().replaceAll(drawing.files);
         scene.setElements(drawing.elements);
@@ -97,7 +106,7 @@ Canvas& canvas(int count, bool bars = false)
     static std::map<std::pair<int, bool>, std::unique_ptr<Canvas>> made;
     auto& slot = made[{count, bars}];
     if (!slot)
-        slot = std::make_unique<Canvas>(count, bars);
+        slot = std::make_unique<Canvas>(bench::generateDrawing(count), bars);
     slot->appState.setActiveTool(ToolType::select);
     slot->appState.clearSelection();
     slot->frame();
@@ -105,18 +114,53 @@ Canvas& canvas(int count, bool bars = false)
     return *slot;
 }
 
-// A selection change repaints the overlay over the kept picture.
+// Counts the pixels a widget is asked to paint.
+class PaintedPixels : public QObject {
+public:
+    explicit PaintedPixels(QWidget& widget)
+        : m_widget(widget)
+    {
+        widget.installEventFilter(this);
+    }
+    ~PaintedPixels() override { m_widget.removeEventFilter(this); }
+    qint64 pixels = 0;
+    qint64 paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+            ++paints;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+};
+
+// A selection change shown as on screen: the canvas is a shown window and
+// repaints what it asked for into its backing store.
 void BM_OverlayOnlyFrame(benchmark::State& state)
 {
     Canvas& c = canvas(int(state.range(0)));
+    c.view.show();
+    QCoreApplication::processEvents();
     const QSet<QString> one{c.drawing.elements[state.range(0) / 2].id};
+    PaintedPixels painted(c.view);
     bool selected = false;
     for (auto _ : state) {
         selected = !selected;
         c.appState.setSelectedElementIds(selected ? one : QSet<QString>());
-        c.frame();
+        QCoreApplication::sendPostedEvents();
     }
-    state.counters["drawnShare"] = c.drawnShare();
+    if (painted.paints < state.iterations())
+        state.SkipWithError("the canvas did not repaint for every change");
+    state.counters["paintedShare"]
+        = double(painted.pixels) / double(std::max<qint64>(1, painted.paints)) / (kScreen.width() * kScreen.height());
+    c.view.hide();
 }
 BENCHMARK(BM_OverlayOnlyFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -125,15 +169,22 @@ BENCHMARK(BM_OverlayOnlyFrame)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillise
 void BM_OneElementDragFrame(benchmark::State& state)
 {
     Canvas& c = canvas(int(state.range(0)), state.range(1) != 0);
-    // The middle of a shape: the select tool takes the top one there.
+    // The middle of a shape where it is now (earlier runs moved it) that
+    // nothing covers there: the select tool takes the top one.
+    const QList<KorvelElement>& elements = c.scene.elements();
+    const auto centre = [&](qsizetype i) {
+        const KorvelElement& e = elements[i];
+        return QPointF(e.x + e.width / 2, e.y + e.height / 2);
+    };
     qsizetype index = state.range(0) / 3;
-    while (c.drawing.elements[index].type != ElementType::rectangle || c.drawing.elements[index].angle != 0)
+    while (elements[index].type != ElementType::rectangle || elements[index].angle != 0
+        || SelectionTool::hitTestScene(centre(index), c.scene) != index)
         ++index;
-    const KorvelElement& target = c.drawing.elements[index];
-    QPointF at = c.view.worldToScreen({target.x + target.width / 2, target.y + target.height / 2});
+    const KorvelElement& target = elements[index];
+    QPointF at = c.view.worldToScreen(centre(index));
     c.mouse(QEvent::MouseButtonPress, at);
-    if (c.appState.selectedElementIds().size() != 1) {
-        state.SkipWithError("the press did not take one element");
+    if (c.appState.selectedElementIds() != QSet<QString>{target.id}) {
+        state.SkipWithError("the press did not take the shape");
         return;
     }
     c.frame();
@@ -230,36 +281,165 @@ void BM_FullRender(benchmark::State& state)
 }
 BENCHMARK(BM_FullRender)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// The same drawing written as SVG and drawn at the same size by rsvg-convert,
-// for comparison with the full redraw above.
-void BM_RsvgConvertSameDrawing(benchmark::State& state)
+double millisecondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The full redraw of the fitted 10k drawing against rsvg-convert drawing the
+// same view at the same size, timed in turns: from the product's own SVG
+// export, and from an SVG of the very picture the canvas draws (rough
+// outlines, hachures, per-shape opacity). The ratios say how many times
+// faster the canvas is.
+void BM_FullRenderAgainstRsvgConvert(benchmark::State& state)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
     if (program.isEmpty()) {
-        state.SkipWithError("rsvg-convert is not installed");
+        state.SkipWithError("rsvg-convert is not installed (librsvg2-bin)");
         return;
     }
-    const bench::GeneratedDrawing drawing = bench::generateDrawing(int(state.range(0)));
+    Canvas& c = canvas(int(state.range(0)));
     QTemporaryDir folder;
-    const QString svg = folder.filePath(QStringLiteral("drawing.svg"));
-    QFile file(svg);
-    if (!file.open(QIODevice::WriteOnly)) {
-        state.SkipWithError("cannot write the SVG");
-        return;
-    }
-    file.write(SVGExporter::exportImage(drawing.elements, 20).toUtf8());
-    file.close();
-    const QStringList arguments{QStringLiteral("-w"), QString::number(kScreen.width()), QStringLiteral("-h"),
-        QString::number(kScreen.height()), QStringLiteral("-a"), QStringLiteral("-o"),
-        folder.filePath(QStringLiteral("drawing.png")), svg};
-    for (auto _ : state) {
-        if (QProcess::execute(program, arguments) != 0) {
-            state.SkipWithError("rsvg-convert failed");
+    const QRectF world(c.view.screenToWorld({0, 0}), c.view.screenToWorld(QPointF(kScreen.width(), kScreen.height())));
+    const std::map<QString, QString> svgs{
+        {QStringLiteral("product.svg"), SVGExporter::exportImage(c.drawing.elements, 20)},
+        {QStringLiteral("rough.svg"), bench::RoughSvg::of(c.drawing.elements, c.drawing.files, world, kScreen)}};
+    for (const auto& [name, text] : svgs) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+            state.SkipWithError("cannot write the SVG");
             return;
         }
     }
+    const auto rsvg = [&](const QString& name) {
+        const QStringList arguments{QStringLiteral("-w"), QString::number(kScreen.width()), QStringLiteral("-h"),
+            QString::number(kScreen.height()), QStringLiteral("-a"), QStringLiteral("-o"),
+            folder.filePath(QStringLiteral("out.png")), folder.filePath(name)};
+        return millisecondsOf([&] {
+            if (QProcess::execute(program, arguments) != 0)
+                qFatal("rsvg-convert failed on %s", qPrintable(name));
+        });
+    };
+    const double zoom = c.appState.zoom();
+    bool nudged = false;
+    double ours = 0, product = 0, rough = 0;
+    for (auto _ : state) {
+        // Our frame is short beside a process: a few of them per turn.
+        constexpr int frames = 5;
+        ours += millisecondsOf([&] {
+            for (int i = 0; i < frames; ++i) {
+                nudged = !nudged;
+                c.appState.setZoom(nudged ? zoom * 1.001 : zoom);
+                c.frame();
+            }
+        }) / frames;
+        product += rsvg(QStringLiteral("product.svg"));
+        rough += rsvg(QStringLiteral("rough.svg"));
+    }
+    c.appState.setZoom(zoom);
+    const double n = double(state.iterations());
+    state.counters["frame_ms"] = ours / n;
+    state.counters["rsvg_product_svg_ms"] = product / n;
+    state.counters["rsvg_same_picture_ms"] = rough / n;
+    state.counters["x_faster_than_product_svg"] = product / ours;
+    state.counters["x_faster_than_same_picture"] = rough / ours;
 }
-BENCHMARK(BM_RsvgConvertSameDrawing)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRenderAgainstRsvgConvert)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A generated drawing opened as a user opens a file into a window: the file
+// read, the drawing put in place, the view fitted and the first frame
+// painted, with the peak of memory it took.
+void BM_OpenToFirstPaintedFrame(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("drawing.korvel"));
+    {
+        const bench::GeneratedDrawing drawing = bench::generateDrawing(count);
+        KorvelFile document;
+        document.elements = drawing.elements;
+        document.files = drawing.files;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(DocumentWriter::write(document).value_or(QByteArray())) <= 0) {
+            state.SkipWithError("cannot write the document");
+            return;
+        }
+    }
+    double peakGrowth = 0;
+    for (auto _ : state) {
+        RenderCache::shared().clear();
+        Scene scene;
+        AppState appState;
+        History history;
+        appState.setGridEnabled(true);
+        CanvasView view(scene, appState, history);
+        view.resize(kScreen);
+        QImage target(kScreen, QImage::Format_ARGB32_Premultiplied);
+        const double before = bench::PeakMemory::reset();
+        const double ms = millisecondsOf([&] {
+            {
+                // The read document is gone by the time the window paints.
+                FileResult result;
+                const auto document = DocumentFile::read(path, result);
+                if (!document)
+                    qFatal("the generated document does not read");
+                appState.replaceDrawing(scene, document->elements, document->files);
+            }
+            view.fitToView();
+            view.render(&target);
+        });
+        state.SetIterationTime(ms / 1000);
+        peakGrowth = std::max(peakGrowth, bench::PeakMemory::megabytes() - before);
+    }
+    RenderCache::shared().clear();
+    state.counters["peakMB"] = peakGrowth;
+    state.counters["KB_per_element"] = peakGrowth * 1024 / count;
+}
+BENCHMARK(BM_OpenToFirstPaintedFrame)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Three rectangles seen from far out (zoom 0.164) with the grid on: the
+// frame is nearly all grid. Argument 0 pans a step, 1 redraws everything.
+void BM_ThreeRectanglesZoomedOut(benchmark::State& state)
+{
+    bench::GeneratedDrawing three;
+    for (int i = 0; i < 3; ++i) {
+        KorvelElement e = KorvelElement::newRectangle({i * 300.0, 0}, {200, 120});
+        e.seed = 11 + i;
+        three.elements.append(e);
+    }
+    Canvas c(three, false);
+    c.appState.setZoom(0.164);
+    c.frame();
+    const bool whole = state.range(0) != 0;
+    if (!whole) {
+        c.appState.setActiveTool(ToolType::hand);
+        c.mouse(QEvent::MouseButtonPress, {960, 540});
+    }
+    QPointF at(960, 540);
+    int step = 0;
+    for (auto _ : state) {
+        if (whole) {
+            c.appState.setZoom(++step % 2 ? 0.164 * 1.001 : 0.164);
+        } else {
+            at += ++step % 2 ? QPointF(9, 4) : QPointF(-8, -4);
+            c.mouse(QEvent::MouseMove, at);
+        }
+        c.frame();
+    }
+    if (!whole)
+        c.mouse(QEvent::MouseButtonRelease, at);
+    state.counters["drawnShare"] = c.drawnShare();
+    state.SetLabel(whole ? "full frame" : "pan step");
+}
+BENCHMARK(BM_ThreeRectanglesZoomedOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,10 +1,15 @@
+#include "canvas/CanvasView.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
-#include "tools/SelectionTool.h"
+#include "editor/History.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
 #include <QSet>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 using namespace korvel;
 
@@ -34,24 +39,64 @@ void buildDrawing(Scene& scene, AppState& appState, int moved, int total)
     appState.setSelectedElementIds(selection);
 }
 
-void BM_DragSelectionWithBoundArrows(benchmark::State& state)
-{
+// The drawing in a window's canvas at full-HD size, fitted to the view, with
+// the grid on: the user drags with the select tool and sees every step.
+struct Window {
+    Window()
+    {
+        appState.setGridEnabled(true);
+        buildDrawing(scene, appState, 1000, 10000);
+        view.resize(1920, 1080);
+        view.fitToView();
+        view.render(&target);
+    }
+    void mouse(QEvent::Type type, QPointF at)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(&view, &event);
+    }
+
     Scene scene;
     AppState appState;
-    buildDrawing(scene, appState, 1000, 10000);
-    SelectionTool tool;
-    tool.mouseDown({50, 30}, scene, appState);
-    if (!std::holds_alternative<SelectionTool::Dragging>(tool.mode())) {
-        state.SkipWithError("the press did not start a move");
+    History history;
+    CanvasView view{scene, appState, history};
+    QImage target{QSize(1920, 1080), QImage::Format_ARGB32_Premultiplied};
+};
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// One pointer step of the drag: the tool's move of the shapes and their
+// arrows (the model), then the canvas's redraw of the frame.
+void BM_DragSelectionWithBoundArrows(benchmark::State& state)
+{
+    static Window w;
+    // The middle of the first selected shape where it is now: earlier runs
+    // moved it.
+    const KorvelElement& grabbed = w.scene.elements().first();
+    QPointF at = w.view.worldToScreen({grabbed.x + grabbed.width / 2, grabbed.y + grabbed.height / 2});
+    w.mouse(QEvent::MouseButtonPress, at);
+    if (w.appState.selectedElementIds().size() != 1000) {
+        state.SkipWithError("the press did not keep the selection");
         return;
     }
-    double step = 0;
+    double model = 0, redraw = 0;
+    int step = 0;
     for (auto _ : state) {
-        step += 1;
-        tool.mouseDragged({50 + step, 30 + step / 2}, scene, appState);
+        at += ++step % 2 ? QPointF(3, 2) : QPointF(-2, -1);
+        model += millisecondsOf([&] { w.mouse(QEvent::MouseMove, at); });
+        redraw += millisecondsOf([&] { w.view.render(&w.target); });
     }
-    tool.mouseUp({50 + step, 30}, scene, appState);
-    benchmark::DoNotOptimize(scene.elements().constData());
+    w.mouse(QEvent::MouseButtonRelease, at);
+    w.view.render(&w.target);
+    state.counters["model_ms"] = model / double(state.iterations());
+    state.counters["redraw_ms"] = redraw / double(state.iterations());
 }
 BENCHMARK(BM_DragSelectionWithBoundArrows)->Unit(benchmark::kMillisecond);
 
@@ -59,7 +104,7 @@ BENCHMARK(BM_DragSelectionWithBoundArrows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,6 +13,7 @@
 #include "render/ElementExtent.h"
 #include "render/ElementFonts.h"
 #include "render/ElementRenderer.h"
+#include "render/RenderCache.h"
 #include "tools/SelectionTool.h"
 #include "tools/ToolManager.h"
 
@@ -61,7 +62,10 @@ CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidg
         m_zoomPreview = false;
         update();
     });
-    connect(&m_appState, &AppState::selectedElementIdsChanged, this, redraw);
+    // A new selection changes only the overlay: the pixels under its old
+    // and new place are painted again, not the whole canvas.
+    connect(&m_appState, &AppState::selectedElementIdsChanged, this,
+        [this] { update(QRegion(m_overlayShown) + overlayRect()); });
     connect(&m_appState, &AppState::zoomChanged, this, redraw);
     connect(&m_appState, &AppState::scrollXChanged, this, redraw);
     connect(&m_appState, &AppState::scrollYChanged, this, redraw);
@@ -71,6 +75,12 @@ CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidg
     connect(&m_appState, &AppState::editingElementIdChanged, this, redraw);
     connect(&m_appState, &AppState::activeToolChanged, this, &CanvasView::refreshCursor);
     connect(&m_appState, &AppState::fitToViewRequestChanged, this, &CanvasView::fitRequested);
+    // Shapes are kept by their content, not their drawing: those of a
+    // drawing that is gone would only hold memory until they aged out.
+    connect(&m_appState, &AppState::drawingReplaced, this, [this] {
+        RenderCache::shared().clear();
+        update();
+    });
     connect(&m_appState.images(), &ImageStore::filesChanged, this, [this] {
         m_layer.invalidate();
         update();
@@ -192,6 +202,17 @@ void CanvasView::paintScaledLayer(QPainter& painter)
     painter.restore();
 }
 
+QRect CanvasView::overlayRect() const
+{
+    const std::optional<QRectF> area = SelectionOverlay::area(m_scene, m_appState);
+    if (!area)
+        return {};
+    // Antialiasing reaches a pixel beyond.
+    return QRectF(worldToScreen(area->topLeft()), worldToScreen(area->bottomRight()))
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
 void CanvasView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -215,6 +236,7 @@ void CanvasView::paintEvent(QPaintEvent*)
     painter.scale(view.zoom, view.zoom);
     painter.translate(view.scroll);
     SelectionOverlay::draw(painter, m_scene, m_appState);
+    m_overlayShown = overlayRect();
     if (m_gesture == Gesture::tool)
         if (const auto* selection = dynamic_cast<const SelectionTool*>(m_toolManager->currentTool()))
             if (const auto* band = std::get_if<SelectionTool::RubberBand>(&selection->mode()))

@@ -97,6 +97,8 @@ private:
     void fitRequested();
     ElementLayer::Setting layerSetting() const;
     void paintScaledLayer(QPainter& painter);
+    // The view pixels the selection overlay covers now.
+    QRect overlayRect() const;
 
     Scene& m_scene;
     AppState& m_appState;
@@ -116,6 +118,8 @@ private:
     bool m_choosingImage = false;
 
     ElementLayer m_layer{m_scene};
+    // Where the overlay was last painted.
+    QRect m_overlayShown;
     bool m_zoomPreview = false;
     QTimer m_zoomSettle;
 };

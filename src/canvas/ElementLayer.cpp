@@ -438,7 +438,15 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
             if (const auto picture = images.image(e.fileId))
                 pictures.emplace(*e.fileId, *picture);
     }
-    const auto makeShape = [&](qsizetype i) { m_entries[size_t(i)].shape = RenderCache::shared().shape(elements.at(i)); };
+    // A lifted element takes a new place at every step of its gesture: its
+    // shapes are its own, so they never push the rest of the drawing's
+    // shapes out of the shared cache.
+    const auto makeShape = [&](qsizetype i) {
+        const KorvelElement& e = elements.at(i);
+        m_entries[size_t(i)].shape = i < qsizetype(m_lifted.size()) && m_lifted[size_t(i)]
+            ? std::make_shared<const ElementShape>(ElementShape::build(e))
+            : RenderCache::shared().shape(e);
+    };
     if (qsizetype(unshaped.size()) >= kParallelElements) {
         const int chunk = 64;
         BandScheduler::run(int((unshaped.size() + chunk - 1) / chunk), [&](int c) {

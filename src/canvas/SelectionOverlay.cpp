@@ -11,6 +11,8 @@ namespace korvel {
 namespace {
 
 const QColor kSystemBlue(0, 122, 255);
+// Handle diameter on screen; the rotation knob is 1.2 times larger.
+constexpr double kHandlePoints = 8;
 
 void drawKnob(QPainter& painter, QPointF centre, double diameter)
 {
@@ -52,7 +54,7 @@ void SelectionOverlay::draw(QPainter& painter, const Scene& scene, const AppStat
     // Handles the select tool cannot grab (a selection without extent) are
     // not offered.
     if (bounds.width() > 0 || bounds.height() > 0) {
-        const double s = 8 / z;
+        const double s = kHandlePoints / z;
         pen.setStyle(Qt::SolidLine);
         painter.setPen(pen);
         painter.setBrush(Qt::white);
@@ -64,6 +66,17 @@ void SelectionOverlay::draw(QPainter& painter, const Scene& scene, const AppStat
         drawKnob(painter, knob, 1.2 * s);
     }
     painter.restore();
+}
+
+std::optional<QRectF> SelectionOverlay::area(const Scene& scene, const AppState& appState)
+{
+    if (appState.selectedElementIds().isEmpty() || !hasSelectedElements(scene, appState))
+        return std::nullopt;
+    const double z = appState.zoom();
+    const QRectF box = SelectionTool::handleRect(SelectionTool::selectionBounds(appState.selectedElementIds(), scene));
+    // Half a knob and the pen beyond the box; the rotation knob above it.
+    const double rim = (1.2 * kHandlePoints / 2 + 1) / z;
+    return box.adjusted(-rim, -rim - SelectionTool::rotationHandleOffset, rim, rim);
 }
 
 void SelectionOverlay::drawRubberBand(QPainter& painter, const QRectF& band, double zoom)

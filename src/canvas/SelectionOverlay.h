@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <optional>
 
 namespace korvel {
 
@@ -16,6 +17,9 @@ public:
     // The dashed box around the selected elements, its eight handles and the
     // rotation knob above it; nothing when no selected element is left.
     static void draw(QPainter& painter, const Scene& scene, const AppState& appState);
+    // The world area draw() can paint, handles and knob included; nothing
+    // when it paints nothing.
+    static std::optional<QRectF> area(const Scene& scene, const AppState& appState);
 
     // The rectangle being spanned to select elements.
     static void drawRubberBand(QPainter& painter, const QRectF& band, double zoom);

@@ -218,6 +218,10 @@ public:
     // Asks for a file, proposing "Untitled.korvel", and writes the drawing to
     // it; the file becomes the current one only when the write succeeded.
     void saveFileAs(Scene& scene, FileDialogs& dialogs);
+    // Puts `elements` and their pictures in place of the drawing, with
+    // nothing selected, and tells drawingReplaced() so that what was kept
+    // for the old drawing is let go.
+    void replaceDrawing(Scene& scene, const QList<KorvelElement>& elements, const FileMap& files);
     // Asks for a document and replaces the drawing and its images with it;
     // it becomes the current file, named after itself, with nothing selected
     // and no unsaved changes. The history and the view settings stay. A file
@@ -265,6 +269,8 @@ signals:
     void customDocumentNameChanged();
     // A file operation above could not be done; the window tells the user.
     void fileOperationFailed(const korvel::FileFailure& failure);
+    // Another drawing took the place of the one shown (opened, new, loaded).
+    void drawingReplaced();
 
 private:
     AppState(const Preferences& preferences, AccountSession* account,

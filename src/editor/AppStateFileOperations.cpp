@@ -80,13 +80,19 @@ bool AppState::openFile(Scene& scene, FileDialogs& dialogs)
         reportFailure(FileFailure::Action::open, *path, result);
         return false;
     }
-    scene.setElements(document->elements);
-    m_images->replaceAll(document->files);
+    replaceDrawing(scene, document->elements, document->files);
     setCurrentFileURL(QUrl::fromLocalFile(*path));
     setCustomDocumentName(std::nullopt);
     setHasUnsavedChanges(false);
-    clearSelection();
     return true;
+}
+
+void AppState::replaceDrawing(Scene& scene, const QList<KorvelElement>& elements, const FileMap& files)
+{
+    scene.setElements(elements);
+    m_images->replaceAll(files);
+    clearSelection();
+    emit drawingReplaced();
 }
 
 void AppState::exportPNG(const Scene& scene, FileDialogs& dialogs)

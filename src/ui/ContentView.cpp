@@ -240,9 +240,7 @@ void ContentView::saveCurrentDrawing()
 void ContentView::newDrawing()
 {
     saveCurrentDrawing();
-    m_scene->setElements({});
-    m_appState->images().clear();
-    m_appState->setSelectedElementIds({});
+    m_appState->replaceDrawing(*m_scene, {}, {});
     m_appState->setActiveTool(ToolType::select);
     m_appState->setCurrentFileURL(std::nullopt);
     m_appState->setCustomDocumentName(std::nullopt);
@@ -262,9 +260,7 @@ void ContentView::openDocument(const DocumentMeta& doc)
     const std::optional<JSONExporter::ImportedDocument> document = JSONExporter::importFile(file.readAll());
     if (!document)
         return;
-    m_scene->setElements(document->elements);
-    m_appState->images().replaceAll(document->files);
-    m_appState->setSelectedElementIds({});
+    m_appState->replaceDrawing(*m_scene, document->elements, document->files);
     m_appState->setCustomDocumentName(doc.name);
     m_appState->setCurrentFileURL(std::nullopt);
     m_appState->setHasUnsavedChanges(false);

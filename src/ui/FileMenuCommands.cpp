@@ -103,9 +103,7 @@ void FileMenuCommands::openFile()
             return false;
         }
         AppState& appState = window->appState();
-        window->scene().setElements(document->elements);
-        appState.images().replaceAll(document->files);
-        appState.setSelectedElementIds({});
+        appState.replaceDrawing(window->scene(), document->elements, document->files);
         detachFromFile(appState);
         return true;
     });

@@ -1,6 +1,8 @@
 #include "CanvasWindow.h"
 
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
+#include <QTest>
 #include <QPointingDevice>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -67,6 +69,50 @@ TEST_F(OverlayTest, NoOverlayForASelectionOfDeletedElementsOnly)
     EXPECT_TRUE(shown() == deletedOnly);
     window.scene.mutateElement(0, [](KorvelElement& e) { e.isDeleted = false; });
     EXPECT_TRUE(shown() != unselected);
+}
+
+// Records the areas a widget is asked to paint.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// A new selection paints again where the overlay was and where it is, and
+// leaves the rest of the canvas as it stands.
+TEST_F(OverlayTest, ASelectionChangeRepaintsOnlyWhereTheOverlayWasAndIs)
+{
+    KorvelElement other = KorvelElement::make(ElementType::ellipse, 500, 400, 100, 80);
+    other.id = "B";
+    window.scene.addElement(other);
+    // Shown and painted whole first, so that only the change is painted
+    // below.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.view));
+    window.appState.setSelectedElementIds({"A"});
+    window.view.repaint();
+    QCoreApplication::processEvents();
+    PaintedRegion painted(window.view);
+
+    window.appState.setSelectedElementIds({"B"});
+    QCoreApplication::processEvents();
+
+    // The corners and knobs of both, handles and rims included.
+    for (const QPointF world : {QPointF(96, 96), QPointF(304, 154), QPointF(200, 76), QPointF(496, 396),
+             QPointF(604, 484), QPointF(550, 376)})
+        for (const QPoint rim : {QPoint(-5, -5), QPoint(5, 5)})
+            EXPECT_TRUE(painted.region.contains(window.view.worldToScreen(world).toPoint() + rim))
+                << world.x() << ", " << world.y();
+    EXPECT_FALSE(painted.region.contains(QPoint(50, 550)));
+    const QRect bounds = painted.region.boundingRect();
+    EXPECT_LT(qint64(bounds.width()) * bounds.height(), qint64(window.view.width()) * window.view.height() * 3 / 4);
 }
 
 TEST_F(OverlayTest, TheRubberBandShowsWhileItIsSpanned)

@@ -229,6 +229,7 @@ TEST_F(FileOperationsTest, OpenReplacesTheDrawingButKeepsTheViewAndTheHistory)
     const QList<KorvelElement> mine = scene.elements();
     const qsizetype entries = history.undoStack().size();
     QSignalSpy selectionWrites(&appState, &AppState::selectedElementIdsChanged);
+    QSignalSpy replaced(&appState, &AppState::drawingReplaced);
 
     dialogs.choose(path("Other.korvel"));
     open();
@@ -241,6 +242,7 @@ TEST_F(FileOperationsTest, OpenReplacesTheDrawingButKeepsTheViewAndTheHistory)
     EXPECT_EQ(appState.saveStatusText(), "All changes saved");
     EXPECT_TRUE(appState.selectedElementIds().isEmpty());
     EXPECT_EQ(selectionWrites.count(), 1);
+    EXPECT_EQ(replaced.count(), 1);
     EXPECT_FALSE(appState.gridEnabled());
     EXPECT_EQ(appState.canvasBackground(), "#123456");
     EXPECT_EQ(appState.activeTool(), ToolType::rectangle);
@@ -278,6 +280,7 @@ TEST_P(OpenBadFileTest, ChangesNothing)
     appState.setHasUnsavedChanges(true);
     const QList<KorvelElement> before = scene.elements();
     const FileMap files = appState.images().files();
+    QSignalSpy replaced(&appState, &AppState::drawingReplaced);
 
     dialogs.choose(path("Bad.korvel"));
     open();
@@ -290,6 +293,7 @@ TEST_P(OpenBadFileTest, ChangesNothing)
     EXPECT_EQ(appState.documentName(), "Mine");
     EXPECT_EQ(appState.selectedElementIds(), QSet<QString>{"A"});
     EXPECT_TRUE(appState.hasUnsavedChanges());
+    EXPECT_EQ(replaced.count(), 0);
     // The user is told once, for the file that could not be opened; the
     // cancelled panel says nothing.
     expectOneFailure(FileFailure::Action::open, path("Bad.korvel"),

@@ -237,6 +237,7 @@ TEST_F(ContentViewTest, EveryFlowThatReplacesTheDrawingSavesItFirst)
     library.folder.write("file.korvel", *JSONExporter::exportDocument(fileScene, window.appState()));
 
     const auto firstCard = [this] { return window.libraryGrid().cards()[0]; };
+    // Each flow but the last puts another drawing in place.
     const QList<std::pair<const char*, std::function<void()>>> flows = {
         {"sidebar New Drawing", [this] { window.sidebar().newDrawingButton().click(); }},
         {"sidebar plus", [this] { window.sidebar().plusButton().click(); }},
@@ -273,8 +274,10 @@ TEST_F(ContentViewTest, EveryFlowThatReplacesTheDrawingSavesItFirst)
         SCOPED_TRACE(name);
         window.setSelectedNav("Canvas");
         const QList<KorvelElement> drawn = draw(x += 50);
+        QSignalSpy replaced(&window.appState(), &AppState::drawingReplaced);
         flow();
         EXPECT_TRUE(libraryHolds(drawn));
+        EXPECT_EQ(replaced.count(), name == flows.last().first ? 0 : 1);
     }
 }
 
