@@ -61,9 +61,7 @@ void ContentView::openSharedDrawing(const QString& id)
             // its images, which undo does not bring back, go to the library
             // first.
             saveCurrentDrawing();
-            m_scene->setElements(shared.elements);
-            m_appState->images().replaceAll(shared.files);
-            m_appState->setSelectedElementIds({});
+            m_appState->replaceDrawing(*m_scene, shared.elements, shared.files);
             m_appState->setActiveTool(ToolType::select);
             setSelectedNav(QStringLiteral("Canvas"));
             m_appState->setCanvasBackground(shared.appState.viewBackgroundColor);

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -83,8 +84,10 @@ TEST_F(ShareFlowTest, ALinkSavesTheDrawingToTheLibraryFirstThenShowsTheSharedOne
     backend.enqueue("GET", "/dev/api/share/s1/raw",
                     FakeHttpServer::json(200, sharedDocument(sharedElements, QStringLiteral("#fef3c7"), sharedFiles)));
 
+    QSignalSpy replaced(&window.appState(), &AppState::drawingReplaced);
     window.handleIncomingURL(QStringLiteral("korvel://open?id=s1"));
     ASSERT_TRUE(test::waitUntil([&] { return sceneHolds(sharedElements); }));
+    EXPECT_EQ(replaced.count(), 1);
 
     // The drawing it replaced, images included, is a library drawing now.
     ASSERT_EQ(library.store.documents().size(), 1);
