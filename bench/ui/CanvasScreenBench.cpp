@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -187,6 +188,15 @@ Screen& screen(bool bars)
     return *slot;
 }
 
+// CPU time of the whole process (every thread that drew) in milliseconds,
+// which the other work of a loaded machine inflates less than wall time.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -196,12 +206,13 @@ double median(std::vector<double> values)
 // The frame time of a gesture with the bars and without them, the rounds of
 // the two screens interleaved so that the load of a shared machine falls on
 // both alike. Each benchmark iteration is one round of both screens; the
-// counters give the median frame of each and their ratio.
+// counters give the median frame of each and their ratio, in wall time and
+// in the process's CPU time.
 template <typename G>
 void framesWithAndWithoutBars(benchmark::State& state)
 {
-    std::vector<double> with;
-    std::vector<double> without;
+    std::vector<double> with[2];
+    std::vector<double> without[2];
     for (auto _ : state) {
         for (bool bars : {true, false}) {
             Screen& s = screen(bars);
@@ -213,24 +224,30 @@ void framesWithAndWithoutBars(benchmark::State& state)
             s.flush();
             const int paints = s.counter.paints;
             QElapsedTimer clock;
+            const double cpu = processCpuMs();
             clock.start();
             for (int i = 0; i < kFramesPerRound; ++i) {
                 gesture.step(s);
                 s.flush();
             }
             const double ms = clock.nsecsElapsed() / 1e6 / kFramesPerRound;
+            const double cpuMs = (processCpuMs() - cpu) / kFramesPerRound;
             if (s.counter.paints - paints != kFramesPerRound) {
                 state.SkipWithError("a step did not paint the canvas once");
                 return;
             }
             gesture.end(s);
             s.flush();
-            (bars ? with : without).push_back(ms);
+            (bars ? with : without)[0].push_back(ms);
+            (bars ? with : without)[1].push_back(cpuMs);
         }
     }
-    state.counters["bars_ms"] = median(with);
-    state.counters["no_bars_ms"] = median(without);
-    state.counters["ratio"] = median(with) / median(without);
+    state.counters["bars_ms"] = median(with[0]);
+    state.counters["no_bars_ms"] = median(without[0]);
+    state.counters["ratio"] = median(with[0]) / median(without[0]);
+    state.counters["bars_cpu_ms"] = median(with[1]);
+    state.counters["no_bars_cpu_ms"] = median(without[1]);
+    state.counters["cpu_ratio"] = median(with[1]) / median(without[1]);
 }
 
 void BM_ScreenPanFrame(benchmark::State& state)
