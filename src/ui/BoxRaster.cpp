@@ -51,13 +51,23 @@ BoxRaster::BoxRaster(QSize pixels)
 
 void BoxRaster::add(const QRectF& box)
 {
+    accumulate(box, 1);
+}
+
+void BoxRaster::remove(const QRectF& box)
+{
+    accumulate(box, -1);
+}
+
+void BoxRaster::accumulate(const QRectF& box, double weight)
+{
     std::array<Step, 4> xs;
     std::array<Step, 4> ys;
     const int nx = coverageSteps(box.left(), box.right(), m_width, xs);
     const int ny = coverageSteps(box.top(), box.bottom(), m_height, ys);
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i)
-            m_table[size_t(ys[j].at) * size_t(m_width + 1) + size_t(xs[i].at)] += xs[i].by * ys[j].by;
+            m_table[size_t(ys[j].at) * size_t(m_width + 1) + size_t(xs[i].at)] += weight * xs[i].by * ys[j].by;
 }
 
 QImage BoxRaster::image(const QColor& colour) const

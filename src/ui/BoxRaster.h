@@ -19,10 +19,14 @@ public:
 
     // A box in device pixels; the part outside the image is dropped.
     void add(const QRectF& box);
+    // Takes back a box added before, as if it had never been added.
+    void remove(const QRectF& box);
     // Each box covers with `colour` (its alpha included) over the others.
     QImage image(const QColor& colour) const;
 
 private:
+    void accumulate(const QRectF& box, double weight);
+
     int m_width;
     int m_height;
     // Second differences of the coverage, one spare row and column.

@@ -95,8 +95,20 @@ void CardShadow::paintEvent(QPaintEvent*)
     const qreal ratio = devicePixelRatioF();
     if (m_image.isNull() || m_image.devicePixelRatio() != ratio || m_image.size() != size() * ratio)
         m_image = render(card, m_radius, m_opacity, m_blur, ratio);
+    // Plain copies of the uncovered parts: a clip would send the whole
+    // picture through the slower general path.
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), m_image);
+    for (const QRect& part : QRegion(rect()) - hiddenByCard())
+        painter.drawImage(part, m_image, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+}
+
+QRegion CardShadow::hiddenByCard() const
+{
+    // The card's body within its rounded corners and inside its border.
+    const int s = spread();
+    const QRect card = rect().adjusted(s, s, -s, -s).translated(0, -int(std::lround(m_offsetY)));
+    const int r = int(std::ceil(m_radius));
+    return QRegion(card.adjusted(r, 1, -r, -1)) + QRegion(card.adjusted(1, r, -1, -r));
 }
 
 } // namespace korvel

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 namespace korvel {
 
 // The soft shadow under a floating card: black at a given opacity, blurred,
 // offset downward. The blur is computed once per card size and kept, so a
-// canvas frame that repaints under it only copies pixels. The pointer passes
-// through to the canvas.
+// canvas frame that repaints under it only copies pixels, and none of those
+// the opaque card covers. The pointer passes through to the canvas.
 class CardShadow : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ protected:
 
 private:
     int spread() const;
+    // Where the opaque part of the card lies over the shadow.
+    QRegion hiddenByCard() const;
 
     double m_radius;
     double m_opacity;

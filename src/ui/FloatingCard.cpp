@@ -3,8 +3,8 @@
 #include "ui/CardShadow.h"
 #include "ui/Color.h"
 
+#include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace korvel {
 
@@ -23,26 +23,33 @@ void FloatingCard::place(const QRect& geometry)
     m_shadow->stackUnder(this);
 }
 
-void FloatingCard::paintEvent(QPaintEvent*)
+void FloatingCard::paintBody(QPainter& painter, QSize size, const QColor& fill, const QColor& border)
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(Color::themeBorderLight().current(), 1));
-    painter.setBrush(Color::themeCard().current());
+    const QRectF card = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
     painter.drawRoundedRect(card, radius, radius);
 }
 
-void FloatingCard::showEvent(QShowEvent* event)
+void FloatingCard::paintEvent(QPaintEvent*)
 {
-    m_shadow->show();
-    QWidget::showEvent(event);
+    const QColor fill = Color::themeCard().current();
+    const QColor border = Color::themeBorderLight().current();
+    const QPixmap& body = m_body.picture({fill, border}, size(), devicePixelRatioF(),
+                                         [&](QPainter& painter) { paintBody(painter, size(), fill, border); });
+    QPainter(this).drawPixmap(QPointF(0, 0), body);
 }
 
-void FloatingCard::hideEvent(QHideEvent* event)
+bool FloatingCard::event(QEvent* event)
 {
-    m_shadow->hide();
-    QWidget::hideEvent(event);
+    // The shadow follows the card's own visibility, also while the window
+    // is not shown yet: a card hidden before then casts no shadow.
+    if (event->type() == QEvent::ShowToParent)
+        m_shadow->show();
+    else if (event->type() == QEvent::HideToParent)
+        m_shadow->hide();
+    return QWidget::event(event);
 }
 
 } // namespace korvel

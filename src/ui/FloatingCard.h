@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/CachedPicture.h"
+
+#include <QColor>
 #include <QWidget>
+#include <utility>
 
 namespace korvel {
 
@@ -28,13 +32,17 @@ public:
 
     static constexpr double radius = 22;
 
+    // The card's rounded body and border, painted directly into `size`.
+    static void paintBody(QPainter& painter, QSize size, const QColor& fill, const QColor& border);
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     CardShadow* m_shadow;
+    // The body for its fill and border colours.
+    CachedPicture<std::pair<QColor, QColor>> m_body;
 };
 
 } // namespace korvel

@@ -61,38 +61,54 @@ QSize IconButton::sizeHint() const
     return {m_frameSize, m_frameSize};
 }
 
-void IconButton::paintEvent(QPaintEvent*)
+IconButton::Look IconButton::look() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = rect();
-    if (m_backdrop) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_backdrop->current());
-        painter.drawEllipse(frame);
-    }
+    Look look{m_iconName, std::nullopt, std::nullopt, (m_highlighted ? m_highlightTint : m_tint).current(),
+              isEnabled(), isDown(), std::nullopt};
+    if (m_backdrop)
+        look.backdrop = m_backdrop->current();
     if (m_highlighted) {
         QColor circle = Color::themeAccent().current();
         circle.setAlphaF(0.2);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(circle);
-        painter.drawEllipse(frame);
+        look.highlight = circle;
     }
-    const QColor tint = (m_highlighted ? m_highlightTint : m_tint).current();
+    if (m_badge)
+        look.badge = Color::themeDanger().current();
+    return look;
+}
+
+void IconButton::paintLook(QPainter& painter, const Look& look) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = rect();
+    painter.setPen(Qt::NoPen);
+    for (const std::optional<QColor>& circle : {look.backdrop, look.highlight}) {
+        if (circle) {
+            painter.setBrush(*circle);
+            painter.drawEllipse(frame);
+        }
+    }
     const QRect glyph(QPoint(0, 0), QSize(m_glyphSize, m_glyphSize));
     const QRect at = glyph.translated(rect().center() - glyph.center());
-    if (!isEnabled())
+    if (!look.enabled)
         painter.setOpacity(0.35);
-    if (isDown())
+    if (look.down)
         painter.setOpacity(painter.opacity() * 0.6);
-    painter.drawPixmap(at, Icons::pixmap(m_iconName, tint, glyph.size(), devicePixelRatioF()));
-    if (m_badge) {
+    painter.drawPixmap(at, Icons::pixmap(look.iconName, look.tint, glyph.size(), devicePixelRatioF()));
+    if (look.badge) {
         painter.setOpacity(1);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Color::themeDanger().current());
+        painter.setBrush(*look.badge);
         // Aligned with the glyph's top-right corner, then 3 right and 2 up.
         painter.drawEllipse(QRectF(at.left() + m_glyphSize + 3 - 7, at.top() - 2, 7, 7));
     }
+}
+
+void IconButton::paintEvent(QPaintEvent*)
+{
+    const Look now = look();
+    const QPixmap& picture = m_picture.picture(now, size(), devicePixelRatioF(),
+                                               [&](QPainter& painter) { paintLook(painter, now); });
+    QPainter(this).drawPixmap(QPointF(0, 0), picture);
 }
 
 } // namespace korvel

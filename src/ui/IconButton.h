@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/CachedPicture.h"
 #include "ui/Color.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Everything the button's pixels depend on, colours resolved.
+    struct Look {
+        QString iconName;
+        std::optional<QColor> backdrop;
+        std::optional<QColor> highlight;
+        QColor tint;
+        bool enabled;
+        bool down;
+        std::optional<QColor> badge;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
+    void paintLook(QPainter& painter, const Look& look) const;
+
     QString m_iconName;
     int m_glyphSize;
     int m_frameSize;
@@ -41,6 +56,7 @@ private:
     std::optional<Color> m_backdrop;
     bool m_highlighted = false;
     bool m_badge = false;
+    CachedPicture<Look> m_picture;
 };
 
 } // namespace korvel

@@ -10,13 +10,18 @@ QRectF MinimapGeometry::viewportWorldRect(double zoom, QPointF scroll)
     return {-scroll.x(), -scroll.y(), viewWidth / zoom, viewHeight / zoom};
 }
 
+QRectF MinimapGeometry::storedBox(const KorvelElement& element)
+{
+    return {element.x, element.y, element.width, element.height};
+}
+
 QList<QRectF> MinimapGeometry::storedBoxes(const QList<KorvelElement>& elements)
 {
     QList<QRectF> boxes;
     boxes.reserve(elements.size());
     for (const KorvelElement& e : elements)
         if (!e.isDeleted)
-            boxes.append(QRectF(e.x, e.y, e.width, e.height));
+            boxes.append(storedBox(e));
     return boxes;
 }
 

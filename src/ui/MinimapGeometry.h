@@ -23,8 +23,9 @@ public:
 
     // The world rectangle the nominal view shows.
     static QRectF viewportWorldRect(double zoom, QPointF scroll);
-    // The boxes (x, y, width, height as stored, even negative) of the
-    // elements that are not deleted, in scene order.
+    // An element's box: x, y, width, height as stored, even negative.
+    static QRectF storedBox(const KorvelElement& element);
+    // The boxes of the elements that are not deleted, in scene order.
     static QList<QRectF> storedBoxes(const QList<KorvelElement>& elements);
     // The smallest and largest corners of the boxes; nothing when there are
     // none. Boxes that are not finite are left out.

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ui/BoxRaster.h"
+#include "ui/CachedPicture.h"
 #include "ui/MinimapGeometry.h"
 
 #include <QImage>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 namespace korvel {
 
@@ -33,19 +37,57 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Everything the minimap's pixels depend on, colours resolved.
+    struct Look {
+        quint64 boxes;
+        QRectF bounds;
+        // The view's outline, when it is part of the picture.
+        std::optional<QRectF> view;
+        QColor canvas;
+        QColor viewColour;
+        QColor border;
+        bool operator==(const Look&) const = default;
+    };
+
     void sceneChanged();
-    // Paints the boxes for the current bounds and scale into the kept picture.
+    void elementsEdited(const QList<qsizetype>& indices);
+    // Rasterises the boxes for the current bounds and scale.
     void paintBoxes(const QRectF& bounds, double scale);
+    // A stored box in the device pixels of the kept coverage.
+    QRectF rasterBox(const QRectF& stored) const;
+    // Brings the kept picture up to date with the coverage and the theme.
+    void refreshBoxesImage();
+    // The rounded card with the boxes for the bounds and scale, if any, and
+    // the view's outline, if given.
+    void paintLook(QPainter& painter, const std::optional<std::pair<QRectF, double>>& boundsAndScale,
+                   const std::optional<QRectF>& view);
+    static void paintView(QPainter& painter, const QRectF& view, const QColor& colour);
+    // Whether `area` lies inside the rounded shape, away from its border.
+    bool clearOfTheEdge(const QRectF& area) const;
 
     Scene& m_scene;
     AppState& m_appState;
     QList<QRectF> m_storedBoxes;
+    // Where each scene element's box is in m_storedBoxes; -1 for a deleted one.
+    std::vector<qsizetype> m_boxIndex;
     std::optional<MinimapGeometry::Extent> m_extent;
+    // The elements edited in place by the change being announced.
+    std::optional<QList<qsizetype>> m_edited;
     bool m_boxesStale = true;
+    std::optional<BoxRaster> m_raster;
     QImage m_boxes;
+    QColor m_boxesColour;
+    // Counts the changes of the kept picture.
+    quint64 m_boxesVersion = 0;
+    // The bounds the coverage was laid out for, the device pixel ratio, and
+    // the top-left corner of the covered area in the minimap.
+    QRectF m_boxesBounds;
+    qreal m_boxesRatio = 1;
+    QPointF m_boxesArea;
     // The world point at the picture's top-left corner and its scale.
     QPointF m_boxesOrigin;
     double m_boxesScale = 0;
+    CachedPicture<Look> m_look;
     bool m_pressed = false;
 };
 

@@ -41,5 +41,19 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BoxRasterTest,
             {{{3, 3}, 0}, {{0, 0}, 0}, {{9, 7}, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BoxRasterEditTest, ABoxTakenBackLeavesNoTrace)
+{
+    const QRectF first(1.25, 0.5, 4, 3);
+    const QRectF second(3, 2.5, 5.5, 4);
+    BoxRaster edited({10, 8});
+    edited.add(first);
+    edited.add(second);
+    edited.remove(first);
+    BoxRaster fresh({10, 8});
+    fresh.add(second);
+    const QColor colour(200, 100, 50, 128);
+    EXPECT_EQ(edited.image(colour), fresh.image(colour));
+}
+
 } // namespace
 } // namespace korvel

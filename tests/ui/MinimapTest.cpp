@@ -1,3 +1,4 @@
+#include "ImageDifference.h"
 #include "TempSettings.h"
 
 #include "document/Scene.h"
@@ -142,6 +143,37 @@ TEST(MinimapViewTest, BoxesAreDrawnWhereTheGeometrySaysAfterPansAndEdits)
     moved.y = 2000;
     w.scene.setElements({moved});
     expectBoxWhereTheGeometrySays("after an edit");
+}
+
+// An edit of elements in place updates the kept boxes instead of painting
+// them all again; the minimap must still look as one that painted the
+// edited scene afresh, whether the drawing's extent stays or changes.
+TEST(MinimapViewTest, EditsInPlaceLookAsAFreshPaint)
+{
+    MinimapWindow w;
+    QList<KorvelElement> elements;
+    for (int i = 0; i < 40; ++i)
+        elements.append(KorvelElement::newRectangle({double(i % 8) * 90, double(i / 8) * 70}, {60, 40}));
+    w.scene.setElements(elements);
+    (void)w.view.grab();
+    const struct {
+        const char* name;
+        qsizetype index;
+        QPointF by;
+    } edits[] = {{"inside", 12, {17, -9}}, {"twice", 12, {-30, 25}}, {"outward", 39, {400, 300}},
+                 {"back", 39, {-400, -300}}};
+    for (const auto& edit : edits) {
+        // The second index is edited too but keeps its place.
+        w.scene.editElements({edit.index, 3}, [&](KorvelElement& e) {
+            if (e.id != elements[edit.index].id)
+                return;
+            e.x += edit.by.x();
+            e.y += edit.by.y();
+        });
+        MinimapView fresh(w.scene, w.appState);
+        fresh.resize(w.view.size());
+        EXPECT_LE(test::largestChannelDifference(w.view.grab().toImage(), fresh.grab().toImage()), 1) << edit.name;
+    }
 }
 
 } // namespace

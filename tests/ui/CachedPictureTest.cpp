@@ -1,0 +1,138 @@
+#include "ImageDifference.h"
+
+#include "ui/CardShadow.h"
+#include "ui/Color.h"
+#include "ui/FloatingCard.h"
+#include "ui/IconButton.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+// A backdrop that shows through every translucent pixel.
+const QColor kBackdrop(40, 130, 210);
+
+QImage backdrop(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kBackdrop);
+    return image;
+}
+
+// The widget as its parent's repaint puts it over the backdrop.
+QImage rendered(QWidget& widget)
+{
+    QImage image = backdrop(widget.size());
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+class CachedPictureTest : public ::testing::Test {
+protected:
+    ~CachedPictureTest() override { Theme::shared().setAppearance(Appearance::Light); }
+};
+
+// The card's kept body is what painting it straight over the canvas gives,
+// and a new appearance paints it anew.
+TEST_F(CachedPictureTest, CardLooksAsPaintedDirectlyInEitherAppearance)
+{
+    QWidget parent;
+    FloatingCard card({0.05, 24, 10}, &parent);
+    card.resize(230, 54);
+    for (const Appearance appearance : {Appearance::Light, Appearance::Dark}) {
+        Theme::shared().setAppearance(appearance);
+        QImage direct = backdrop(card.size());
+        QPainter painter(&direct);
+        FloatingCard::paintBody(painter, card.size(), Color::themeCard().current(), Color::themeBorderLight().current());
+        painter.end();
+        // The kept picture rounds each antialiased edge pixel to 8 bits once
+        // more before it is laid over the backdrop: two levels at most.
+        for (int paint = 0; paint < 2; ++paint)
+            EXPECT_LE(test::largestChannelDifference(rendered(card), direct), 2) << int(appearance) << " paint " << paint;
+    }
+}
+
+// Each state change shows at once: after any sequence of changes the button
+// looks like a new button set straight to the final state.
+TEST_F(CachedPictureTest, IconButtonShowsItsCurrentState)
+{
+    struct State {
+        bool highlighted;
+        bool enabled;
+        bool badge;
+        bool down;
+    };
+    const State states[] = {{false, true, false, false}, {true, true, false, false}, {false, false, false, false},
+                            {true, true, true, false},   {false, true, false, true}, {true, false, true, false},
+                            {false, true, false, false}};
+    const auto apply = [](IconButton& button, const State& s) {
+        button.setHighlighted(s.highlighted);
+        button.setEnabled(s.enabled);
+        button.setBadge(s.badge);
+        button.setDown(s.down);
+    };
+    IconButton kept(QStringLiteral("rectangle"), 20, 38);
+    QImage previous;
+    for (const State& s : states) {
+        apply(kept, s);
+        IconButton fresh(QStringLiteral("rectangle"), 20, 38);
+        apply(fresh, s);
+        const QImage now = rendered(kept);
+        EXPECT_EQ(test::largestChannelDifference(now, rendered(fresh)), 0)
+            << s.highlighted << s.enabled << s.badge << s.down;
+        EXPECT_NE(now, previous) << "each state looks different from the one before";
+        previous = now;
+    }
+    kept.setTints(Color(Qt::red), Color(Qt::red));
+    IconButton red(QStringLiteral("rectangle"), 20, 38);
+    red.setTints(Color(Qt::red), Color(Qt::red));
+    EXPECT_EQ(test::largestChannelDifference(rendered(kept), rendered(red)), 0);
+}
+
+// The shadow leaves out what the opaque card covers: the pair looks like the
+// whole shadow with the card painted over it.
+TEST_F(CachedPictureTest, CardOverItsShadowLooksAsOverTheWholeShadow)
+{
+    const FloatingCard::Shadow look{0.2, 12, 4};
+    QWidget window;
+    window.resize(320, 200);
+    FloatingCard card(look, &window);
+    card.place(QRect(40, 40, 230, 54));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QImage expected = backdrop(window.size());
+    QPainter painter(&expected);
+    painter.drawImage(card.shadow()->pos(),
+                      CardShadow::render(card.size(), FloatingCard::radius, look.opacity, look.blur, 1));
+    painter.translate(card.pos());
+    FloatingCard::paintBody(painter, card.size(), Color::themeCard().current(), Color::themeBorderLight().current());
+    painter.end();
+    EXPECT_LE(test::largestChannelDifference(rendered(window), expected), 1);
+}
+
+// A card hidden before its window is shown casts no shadow; the shadow
+// comes and goes with the card after that.
+TEST_F(CachedPictureTest, ShadowFollowsTheCardsOwnVisibility)
+{
+    QWidget window;
+    window.resize(400, 300);
+    FloatingCard card({0.05, 24, 10}, &window);
+    card.place(QRect(50, 50, 200, 54));
+    card.hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(card.shadow()->isVisible());
+    card.show();
+    EXPECT_TRUE(card.shadow()->isVisible());
+    card.hide();
+    EXPECT_FALSE(card.shadow()->isVisible());
+}
+
+} // namespace
+} // namespace korvel
