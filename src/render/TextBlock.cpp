@@ -135,6 +135,10 @@ TextBlock::TextBlock(const QString& text, const QFont& font, double fontSize)
             ++i;
         start = i + 1;
     }
+    // Kept for as long as the text is shown: no spare capacity.
+    m_lines.shrink_to_fit();
+    m_glyphs.shrink_to_fit();
+    m_glyphX.shrink_to_fit();
     double widest = 0;
     for (const Line& line : m_lines)
         widest = std::max(widest, line.width);
