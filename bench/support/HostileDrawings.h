@@ -51,14 +51,15 @@ inline QList<KorvelElement> hostileDrawing(Hostile kind)
     if (kind == Hostile::texts) {
         // 10,000 texts of 128 lines of 80 characters (10 KB each), packed
         // into 4,000 by 4,000 units so that the drawing still exports at
-        // scale 2 within the size caps.
-        QString words;
-        for (int line = 0; line < 128; ++line) {
-            for (int c = 0; c < 79; ++c)
-                words.append(QChar(u'a' + (line * 7 + c * 13) % 26));
-            words.append(line + 1 < 128 ? QChar(u'\n') : QChar(u'.'));
-        }
+        // scale 2 within the size caps. No two alike, so that no text can
+        // borrow another's layout.
         for (int i = 0; i < 10000; ++i) {
+            QString words = QString::number(i);
+            for (int line = 0; line < 128; ++line) {
+                for (int c = line == 0 ? int(words.size()) : 0; c < 79; ++c)
+                    words.append(QChar(u'a' + (line * 7 + c * 13 + i) % 26));
+                words.append(line + 1 < 128 ? QChar(u'\n') : QChar(u'.'));
+            }
             KorvelElement e = KorvelElement::make(ElementType::text, (i % 100) * 32.0, (i / 100) * 8.0, 0, 0);
             e.id = QStringLiteral("T%1").arg(i);
             e.textData = TextElementData{20, FontFamily::normal, TextAlign::left, words};

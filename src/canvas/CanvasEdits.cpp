@@ -6,6 +6,7 @@
 #include "editor/AppState.h"
 #include "render/ElementFonts.h"
 #include "render/TextBlock.h"
+#include "render/TextBlockCache.h"
 #include "tools/SelectionTool.h"
 
 #include <algorithm>
@@ -99,7 +100,8 @@ void CanvasEdits::commitText(const QString& id, const QString& text, Scene& scen
     QSizeF measured;
     if (element->textData) {
         element->textData->text = text;
-        measured = TextBlock::forTextData(*element->textData).naturalSize();
+        // Laid out once for the measure and the drawing that follows.
+        measured = TextBlockCache::shared().forTextData(*element->textData)->naturalSize();
     } else {
         measured = TextBlock(text, ElementFonts::font(FontFamily::normal, 20), 20).naturalSize();
     }

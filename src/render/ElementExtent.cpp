@@ -1,12 +1,11 @@
 #include "render/ElementExtent.h"
 
 #include "document/BoxGeometry.h"
-#include "render/ElementFonts.h"
 #include "render/ElementRenderer.h"
 #include "render/LockBadge.h"
 #include "render/RenderCache.h"
 #include "render/RoughRenderer.h"
-#include "render/TextBlock.h"
+#include "render/TextBlockCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +51,9 @@ QRectF rotated(const KorvelElement& e, const QRectF& local)
     return e.angle == 0 ? local : ElementRenderer::rotation(e).mapRect(local);
 }
 
-QRectF textBox(const KorvelElement& e, const ElementShape& shape)
+QRectF textBox(const KorvelElement& e, const TextBlock* text)
 {
-    const QSizeF natural = shape.text ? shape.text->naturalSize() : QSizeF();
+    const QSizeF natural = text ? text->naturalSize() : QSizeF();
     return QRectF(e.x, e.y, std::max(e.width, natural.width()), std::max(e.height, natural.height()));
 }
 
@@ -65,7 +64,10 @@ bool hasText(const KorvelElement& e)
 
 QRectF localDrawn(const KorvelElement& e, const QRectF& geometric)
 {
-    return hasText(e) ? unite(geometric, textBox(e, *RenderCache::shared().shape(e))) : geometric;
+    // Only the layout is needed, and it is kept apart from the shape, which
+    // a move makes anew.
+    return hasText(e) ? unite(geometric, textBox(e, TextBlockCache::shared().forTextData(*e.textData).get()))
+                      : geometric;
 }
 
 } // namespace
@@ -127,13 +129,13 @@ std::optional<QRectF> ElementExtent::painted(const KorvelElement& e, const Eleme
         break;
     case ElementType::text:
         if (hasText(e)) {
-            local = unite(local, textBox(e, shape));
+            local = unite(local, textBox(e, shape.text.get()));
             margin = 0.25 * std::max(0.0, e.textData->fontSize) + 1;
         }
         break;
     case ElementType::frame:
         if (e.textData && !e.textData->text.isEmpty()) {
-            const QSizeF label = TextBlock(e.textData->text, ElementFonts::systemFont(12), 12).naturalSize();
+            const QSizeF label = TextBlockCache::shared().frameLabel(e.textData->text)->naturalSize();
             local = unite(local, QRectF(QPointF(e.x, e.y - 18), label).adjusted(-3, -3, 3, 3));
         }
         margin = 2;
@@ -150,6 +152,7 @@ std::optional<QRectF> ElementExtent::painted(const KorvelElement& e, const Eleme
 
 std::optional<QRectF> ElementExtent::drawnUnion(const QList<KorvelElement>& elements)
 {
+    TextBlockCache::shared().layOut(elements);
     std::optional<QRectF> result;
     for (const KorvelElement& e : elements)
         if (const auto box = drawn(e))

@@ -3,11 +3,11 @@
 
 #include "document/BoxGeometry.h"
 #include "render/CurveFlattener.h"
-#include "render/ElementFonts.h"
 #include "render/FillPattern.h"
 #include "render/LockBadge.h"
 #include "render/RenderCache.h"
 #include "render/StrokePen.h"
+#include "render/TextBlockCache.h"
 #include "render/WideStroke.h"
 
 #include <QPaintDevice>
@@ -215,8 +215,8 @@ void drawFrame(QPainter& painter, const KorvelElement& e)
     outline.addRect(normalizedBox(e));
     painter.drawPath(outline);
     if (e.textData && !e.textData->text.isEmpty()) {
-        const TextBlock label(e.textData->text, ElementFonts::systemFont(12), 12);
-        label.draw(painter, QRectF(QPointF(e.x, e.y - 18), label.naturalSize()), TextAlign::left, kSystemBlue,
+        const auto label = TextBlockCache::shared().frameLabel(e.textData->text);
+        label->draw(painter, QRectF(QPointF(e.x, e.y - 18), label->naturalSize()), TextAlign::left, kSystemBlue,
             drawnArea(painter));
     }
 }

@@ -26,8 +26,8 @@ public:
     static void drawElement(const KorvelElement& element, QPainter& painter, ImageStore* images);
 
     // Draws the element from a shape made earlier and an already decoded
-    // picture (or none); touches no shared state, so it may run on any
-    // thread.
+    // picture (or none); touches no shared state but the locked cache of
+    // laid-out texts, so it may run on any thread.
     static void drawElement(
         const KorvelElement& element, const ElementShape& shape, QPainter& painter, const QImage* image);
 

@@ -8,6 +8,7 @@
 #include "render/FillPattern.h"
 #include "render/RoughRenderer.h"
 #include "render/StrokePen.h"
+#include "render/TextBlockCache.h"
 
 #include <cmath>
 
@@ -222,7 +223,7 @@ ElementShape ElementShape::build(const KorvelElement& e)
         break;
     case ElementType::text:
         if (e.textData && !e.textData->text.isEmpty())
-            shape.text = TextBlock::forTextData(*e.textData);
+            shape.text = TextBlockCache::shared().forTextData(*e.textData);
         break;
     case ElementType::image:
     case ElementType::frame:

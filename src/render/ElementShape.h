@@ -73,7 +73,8 @@ struct ElementShape {
     QList<QPointF> dotCentres;
     QList<QPolygonF> dotPieces;
 
-    std::optional<TextBlock> text;
+    // Shared with the text cache, which bounds the memory layouts take.
+    std::shared_ptr<const TextBlock> text;
 
     // Longest primitive lists kept with a shape.
     static constexpr qsizetype kKeptLines = 4096;

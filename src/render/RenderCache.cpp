@@ -1,5 +1,7 @@
 #include "render/RenderCache.h"
 
+#include "render/TextBlockCache.h"
+
 #include <QMutexLocker>
 #include <algorithm>
 #include <cstring>
@@ -142,9 +144,14 @@ void RenderCache::evictOldest()
 
 void RenderCache::clear()
 {
-    QMutexLocker lock(&m_mutex);
-    m_entries.clear();
-    m_cost = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_entries.clear();
+        m_cost = 0;
+    }
+    // The shapes' texts are laid out in a cache of their own.
+    if (this == &shared())
+        TextBlockCache::shared().clear();
 }
 
 qsizetype RenderCache::size() const

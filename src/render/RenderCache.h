@@ -19,7 +19,7 @@ public:
     explicit RenderCache(qsizetype costLimit = 16'000'000);
 
     // The cache the renderer uses; the canvas clears it when the drawing is
-    // replaced.
+    // replaced. Clearing it clears the shared text cache too.
     static RenderCache& shared();
 
     std::shared_ptr<const ElementShape> shape(const KorvelElement& element);
