@@ -69,7 +69,7 @@ public:
     {
         for (const KorvelElement& e : drawing(count).elements) {
             const auto shape = RenderCache::shared().shape(e);
-            m_outlines.push_back({shape->stroke,
+            m_outlines.push_back({shape->outline(),
                 StrokePen::make(ElementRenderer::colorFromHex(e.strokeColor), e.strokeWidth,
                     StrokePen::dashLengths(e.strokeStyle, e.strokeWidth)),
                 ElementRenderer::rotation(e) * m_fit});

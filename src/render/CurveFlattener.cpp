@@ -37,21 +37,12 @@ QPainterPath CurveFlattener::flatten(const QPainterPath& path, double tolerance)
             flat.lineTo(current);
             break;
         case QPainterPath::CurveToElement: {
-            const QPointF p0 = current;
             const QPointF p1 = e;
             const QPointF p2 = path.elementAt(i + 1);
             const QPointF p3 = path.elementAt(i + 2);
             i += 2;
-            const int n = pieces(p0, p1, p2, p3, tolerance);
-            for (int k = 1; k < n; ++k) {
-                const double t = double(k) / n;
-                const double u = 1 - t;
-                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-                flat.lineTo(a * p0.x() + b * p1.x() + c * p2.x() + d * p3.x(),
-                    a * p0.y() + b * p1.y() + c * p2.y() + d * p3.y());
-            }
+            flattenCubic(current, p1, p2, p3, tolerance, flat);
             current = p3;
-            flat.lineTo(current);
             break;
         }
         case QPainterPath::CurveToDataElement:

@@ -30,33 +30,50 @@ std::optional<QPainterPath> DashSplitter::split(const QPainterPath& path, double
     if (!(total <= double(limit)))
         return std::nullopt;
     QPainterPath dashes;
+    Walk walk(dash, gap);
     for (const QPolygonF& line : lines) {
         if (line.size() < 2)
             continue;
-        bool on = true;
-        double remaining = dash;
+        walk.restart();
         dashes.moveTo(line[0]);
-        for (int i = 1; i < line.size(); ++i) {
-            const QPointF a = line[i - 1];
-            const QPointF b = line[i];
-            const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-            double position = 0;
-            while (length - position > remaining) {
-                position += remaining;
-                const QPointF p = a + (b - a) * (position / length);
-                if (on)
-                    dashes.lineTo(p);
-                else
-                    dashes.moveTo(p);
-                on = !on;
-                remaining = on ? dash : gap;
-            }
-            remaining -= length - position;
-            if (on)
-                dashes.lineTo(b);
-        }
+        for (int i = 1; i < line.size(); ++i)
+            walk.along(line[i - 1], line[i], &dashes);
     }
     return dashes;
+}
+
+DashSplitter::Walk::Walk(double dash, double gap)
+    : dash(dash)
+    , gap(gap)
+    , remaining(dash)
+{
+}
+
+void DashSplitter::Walk::restart()
+{
+    on = true;
+    remaining = dash;
+}
+
+void DashSplitter::Walk::along(QPointF a, QPointF b, QPainterPath* out)
+{
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    double position = 0;
+    while (length - position > remaining) {
+        position += remaining;
+        if (out) {
+            const QPointF p = a + (b - a) * (position / length);
+            if (on)
+                out->lineTo(p);
+            else
+                out->moveTo(p);
+        }
+        on = !on;
+        remaining = on ? dash : gap;
+    }
+    remaining -= length - position;
+    if (on && out)
+        out->lineTo(b);
 }
 
 } // namespace korvel

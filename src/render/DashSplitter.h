@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainterPath>
+#include <QPointF>
 #include <optional>
 
 namespace korvel {
@@ -15,6 +16,22 @@ public:
     // Nothing when the pattern is empty or would give more than `limit`
     // dashes.
     static std::optional<QPainterPath> split(const QPainterPath& path, double dash, double gap, qsizetype limit);
+
+    // Where the pattern stands along a subpath, so that a part of it can be
+    // dashed alone and come out as it would in the whole.
+    struct Walk {
+        double dash = 0;
+        double gap = 0;
+        bool on = true;
+        double remaining = 0;
+
+        Walk(double dash, double gap);
+        // Back to the pattern's start, as at a subpath's first point.
+        void restart();
+        // Goes from `a` to `b`, adding the dashes to `out` when there is one
+        // (a dash going on from before `a` needs `out` to have reached `a`).
+        void along(QPointF a, QPointF b, QPainterPath* out);
+    };
 };
 
 } // namespace korvel

@@ -99,6 +99,13 @@ QRectF drawnArea(const QPainter& painter)
     return area;
 }
 
+// A wide stroke of more points than this is drawn tile by tile of device
+// pixels, each tile with only the pieces near it: Qt outlines a wide stroke
+// whole before filling it, which for a million-point scribble takes
+// gigabytes, and fills a dense outline faster in small parts.
+constexpr qsizetype kTiledPoints = 65536;
+constexpr int kTile = 256;
+
 // The outline and the arrowhead, dashed by the shape's own cut when it has
 // one, else by the pen.
 void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& color, double width, double scale)
@@ -110,7 +117,31 @@ void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& c
     // Miter joins reach at most five stroke widths from their point (limit
     // 10); antialiasing one pixel more.
     const double margin = 5 * std::max(0.0, width) + 2 / std::max(scale, 1e-9);
-    WideStroke::stroke(painter, shape.flatStroke(tolerance, drawn, margin), pen, scale, area);
+    const QTransform toDevice = painter.worldTransform();
+    bool invertible = false;
+    const QTransform toWorld = toDevice.inverted(&invertible);
+    // A pen of a device pixel or less is drawn as hairlines, fast however
+    // dense, and its antialiasing would change where a tile's side cut it.
+    const bool wide = width * scale > 2;
+    if (!wide || !invertible || shape.flatStrokePoints(tolerance) <= kTiledPoints) {
+        WideStroke::stroke(painter, shape.flatStroke(tolerance, drawn, margin), pen, scale, area);
+    } else {
+        // Each tile's pixels are those of the whole stroke: the cut keeps
+        // every piece that reaches them.
+        const QRect device = toDevice.mapRect(drawn).toAlignedRect();
+        for (int top = device.top(); top <= device.bottom(); top += kTile)
+            for (int left = device.left(); left <= device.right(); left += kTile) {
+                const QRect tile = QRect(left, top, kTile, kTile) & device;
+                const QRectF tileArea = toWorld.mapRect(QRectF(tile)) & drawn;
+                painter.save();
+                painter.setWorldTransform(QTransform());
+                painter.setClipRect(tile, Qt::IntersectClip);
+                painter.setWorldTransform(toDevice);
+                WideStroke::stroke(painter, shape.flatStroke(tolerance, tileArea, margin), pen, scale,
+                    [&] { return tileArea; });
+                painter.restore();
+            }
+    }
     if (shape.arrowhead)
         WideStroke::stroke(painter, shape.flatArrowhead(tolerance), pen, scale, area);
 }

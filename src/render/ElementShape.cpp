@@ -45,24 +45,6 @@ QPainterPath diamondOutline(const KorvelElement& e)
     return path;
 }
 
-QPainterPath linearPath(const KorvelElement& e, const QList<QPointF>& points)
-{
-    QPainterPath path;
-    if (points.size() < 2)
-        return path;
-    if (e.roughness <= 0) {
-        path.moveTo(points.first());
-        for (qsizetype i = 1; i < points.size(); ++i)
-            path.lineTo(points[i]);
-        return path;
-    }
-    for (qsizetype i = 0; i + 1 < points.size(); ++i)
-        addRough(path,
-            RoughRenderer::roughLine(points[i], points[i + 1], RoughRenderer::segmentSeed(e.seed, i),
-                double(e.roughness), e.strokeWidth));
-    return path;
-}
-
 // A dot of radius 1 as a polygon within `tolerance` of its circle.
 QPolygonF disc(double tolerance)
 {
@@ -110,7 +92,9 @@ QPainterPath bandsOf(const QList<QLineF>& lines)
     return bands;
 }
 
-void buildClosedShape(ElementShape& shape, const KorvelElement& e)
+// The fill outline and box and the kept fill pattern; returns the outline
+// the stroke pass draws.
+QPainterPath buildClosedShape(ElementShape& shape, const KorvelElement& e)
 {
     const QRectF rect(e.x, e.y, e.width, e.height);
     const double roughness = double(e.roughness);
@@ -132,14 +116,15 @@ void buildClosedShape(ElementShape& shape, const KorvelElement& e)
         rough = RoughRenderer::roughEllipse(rect, e.seed, roughness, e.strokeWidth);
         break;
     }
+    QPainterPath stroke;
     if (e.roughness <= 0)
-        shape.stroke = shape.fillOutline;
+        stroke = shape.fillOutline;
     else
-        addRough(shape.stroke, rough);
+        addRough(stroke, rough);
 
     if (e.fillStyle == FillStyle::solid) {
         shape.fillKept = true;
-        return;
+        return stroke;
     }
     const ConvexOutline outline = e.type == ElementType::ellipse ? ConvexOutline::ellipse(shape.fillBox)
         : e.type == ElementType::diamond ? ConvexOutline::polygon(shape.fillOutline.toFillPolygon())
@@ -148,15 +133,15 @@ void buildClosedShape(ElementShape& shape, const KorvelElement& e)
         const double spacing = FillPattern::dotSpacing(e.strokeWidth);
         const double count = FillPattern::dotCount(shape.fillBox, spacing);
         if (count < 0 || count > ElementShape::kKeptDots)
-            return;
+            return stroke;
         placeDots(shape, outline, FillPattern::dotCentres(shape.fillBox, spacing));
         shape.fillKept = true;
-        return;
+        return stroke;
     }
     const double gap = FillPattern::hachureGap(e.strokeWidth);
     const double count = FillPattern::hachureLineCount(shape.fillBox, gap);
     if (count < 0 || count > ElementShape::kKeptLines)
-        return;
+        return stroke;
     const QList<double> dashes = StrokePen::dashLengths(e.strokeStyle, e.strokeWidth);
     const double dash = e.strokeWidth > 0 && dashes.size() == 2 ? dashes[0] : 0;
     const double off = dash > 0 ? dashes[1] : 0;
@@ -164,17 +149,18 @@ void buildClosedShape(ElementShape& shape, const KorvelElement& e)
         FillPattern::hachureLines(shape.fillBox, FillPattern::kCos45, FillPattern::kSin45, gap), dash, off,
         ElementShape::kKeptPieces);
     if (!first)
-        return;
+        return stroke;
     shape.hachure = bandsOf(*first);
     if (e.fillStyle == FillStyle::crossHatch) {
         const auto second = outline.clippedLines(
             FillPattern::hachureLines(shape.fillBox, FillPattern::kCos45, -FillPattern::kSin45, gap), dash, off,
             ElementShape::kKeptPieces);
         if (!second)
-            return;
+            return stroke;
         shape.crossHatch = bandsOf(*second);
     }
     shape.fillKept = true;
+    return stroke;
 }
 
 } // namespace
@@ -205,21 +191,26 @@ ElementShape ElementShape::build(const KorvelElement& e)
     case ElementType::rectangle:
     case ElementType::diamond:
     case ElementType::ellipse:
-        buildClosedShape(shape, e);
+        shape.m_outline = buildClosedShape(shape, e);
         break;
     case ElementType::line:
     case ElementType::arrow:
         if (e.linearData) {
-            const QList<QPointF> points = StrokeGeometry::absolutePoints(e.linearData->points, e.x, e.y);
-            shape.stroke = linearPath(e, points);
+            shape.m_points = StrokeGeometry::absolutePoints(e.linearData->points, e.x, e.y);
+            if (shape.m_points.size() >= 2)
+                shape.m_trace = e.roughness <= 0 ? Trace::straight : Trace::rough;
+            shape.m_seed = e.seed;
+            shape.m_amplitude = RoughRenderer::amplitude(double(e.roughness), e.strokeWidth);
             if (e.type == ElementType::arrow)
-                shape.arrowhead = StrokeGeometry::arrowhead(points, e.strokeWidth);
+                shape.arrowhead = StrokeGeometry::arrowhead(shape.m_points, e.strokeWidth);
         }
         break;
     case ElementType::freedraw:
-        if (e.freeDrawData)
-            shape.stroke = StrokeGeometry::freeDrawPath(
-                StrokeGeometry::absolutePoints(e.freeDrawData->points, e.x, e.y));
+        if (e.freeDrawData) {
+            shape.m_points = StrokeGeometry::absolutePoints(e.freeDrawData->points, e.x, e.y);
+            if (shape.m_points.size() >= 2)
+                shape.m_trace = shape.m_points.size() == 2 ? Trace::straight : Trace::smooth;
+        }
         break;
     case ElementType::text:
         if (e.textData && !e.textData->text.isEmpty())
@@ -237,7 +228,6 @@ ElementShape::ElementShape(const ElementShape& other)
     : drawable(other.drawable)
     , fillOutline(other.fillOutline)
     , fillBox(other.fillBox)
-    , stroke(other.stroke)
     , arrowhead(other.arrowhead)
     , dashes(other.dashes)
     , fillKept(other.fillKept)
@@ -246,104 +236,54 @@ ElementShape::ElementShape(const ElementShape& other)
     , dotCentres(other.dotCentres)
     , dotPieces(other.dotPieces)
     , text(other.text)
+    , m_outline(other.m_outline)
+    , m_points(other.m_points)
+    , m_trace(other.m_trace)
+    , m_seed(other.m_seed)
+    , m_amplitude(other.m_amplitude)
 {
 }
 
-namespace {
-
-// Drops the points of each subpath that lie within `tolerance` of the point
-// kept before them; a subpath keeps its first and last points.
-QPainterPath merged(const QPainterPath& path, double tolerance)
+// A line's stroke into `sink` (a painter path or a flat stroke): straight
+// through its points, two rough strokes per segment each seeded by its
+// index, or the smooth free-hand curve.
+template <class Sink>
+void ElementShape::trace(Sink& sink) const
 {
-    const int count = path.elementCount();
-    QPainterPath result;
-    result.setFillRule(path.fillRule());
-    result.reserve(count);
-    const double limit = tolerance * tolerance;
-    QPointF kept;
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        const QPointF p(e.x, e.y);
-        if (e.isMoveTo()) {
-            result.moveTo(p);
-            kept = p;
-            continue;
-        }
-        const bool last = i + 1 == count || path.elementAt(i + 1).isMoveTo();
-        const QPointF d = p - kept;
-        if (last || d.x() * d.x() + d.y() * d.y() > limit) {
-            result.lineTo(p);
-            kept = p;
-        }
-    }
-    return result;
-}
-
-// Elements per run of a long stroke.
-constexpr int kRunElements = 256;
-
-std::vector<StrokeRun> runsOf(const QPainterPath& path)
-{
-    std::vector<StrokeRun> runs;
-    const int count = path.elementCount();
-    if (count <= ElementShape::kCutElements)
-        return runs;
-    runs.reserve(size_t(count / kRunElements + 1));
-    for (int from = 0; from < count; from += kRunElements) {
-        const int to = std::min(count, from + kRunElements);
-        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-        for (int i = std::max(0, from - 1); i < to; ++i) {
-            const QPainterPath::Element e = path.elementAt(i);
-            left = std::min(left, e.x);
-            right = std::max(right, e.x);
-            top = std::min(top, e.y);
-            bottom = std::max(bottom, e.y);
-        }
-        runs.push_back({from, to, QRectF(QPointF(left, top), QPointF(right, bottom))});
-    }
-    return runs;
-}
-
-// The pieces of a path of straight lines that pass within `margin` of
-// `area`, as runs of whole pieces: every run starts and ends beyond the
-// margin, so its caps and end joins lie outside the area.
-QPainterPath cut(const QPainterPath& path, const std::vector<StrokeRun>& runs, const QRectF& area,
-    double margin)
-{
-    const QRectF reach = area.adjusted(-margin, -margin, margin, margin);
-    const auto meets = [&](double x0, double y0, double x1, double y1) {
-        return x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() && y0 <= reach.bottom();
-    };
-    QPainterPath result;
-    result.setFillRule(path.fillRule());
-    // The last piece added: a piece right after it goes on from it.
-    int lastKept = -2;
-    for (const StrokeRun& run : runs) {
-        if (!meets(run.box.left(), run.box.top(), run.box.right(), run.box.bottom()))
-            continue;
-        QPointF previous;
-        if (run.from > 0) {
-            const QPainterPath::Element e = path.elementAt(run.from - 1);
-            previous = QPointF(e.x, e.y);
-        }
-        for (int i = run.from; i < run.to; ++i) {
-            const QPainterPath::Element e = path.elementAt(i);
-            const QPointF p(e.x, e.y);
-            if (!e.isMoveTo()
-                && meets(std::min(previous.x(), p.x()), std::min(previous.y(), p.y()), std::max(previous.x(), p.x()),
-                    std::max(previous.y(), p.y()))) {
-                if (lastKept != i - 1)
-                    result.moveTo(previous);
-                result.lineTo(p);
-                lastKept = i;
+    const QList<QPointF>& p = m_points;
+    switch (m_trace) {
+    case Trace::none:
+        return;
+    case Trace::straight:
+        sink.moveTo(p.first());
+        for (qsizetype i = 1; i < p.size(); ++i)
+            sink.lineTo(p[i]);
+        return;
+    case Trace::rough:
+        for (qsizetype i = 0; i + 1 < p.size(); ++i)
+            for (const RoughRenderer::Stroke& s : RoughRenderer::segmentStrokes(p[i], p[i + 1], m_seed, i, m_amplitude)) {
+                sink.moveTo(s.from);
+                sink.quadTo(s.control, s.to);
             }
-            previous = p;
+        return;
+    case Trace::smooth:
+        sink.moveTo(p.first());
+        for (qsizetype k = 0; k + 1 < p.size(); ++k) {
+            const CubicSegment s = StrokeGeometry::freeDrawPiece(p, k);
+            sink.cubicTo(s.control1, s.control2, s.to);
         }
+        return;
     }
-    return result;
 }
 
-} // namespace
+QPainterPath ElementShape::outline() const
+{
+    if (m_trace == Trace::none)
+        return m_outline;
+    QPainterPath path;
+    trace(path);
+    return path;
+}
 
 std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) const
 {
@@ -352,22 +292,23 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
         return m_flat;
     auto made = std::make_shared<Flat>();
     made->tolerance = tolerance;
-    made->stroke = merged(CurveFlattener::flatten(stroke, tolerance), tolerance);
+    made->stroke = FlatStroke(tolerance);
+    if (m_trace == Trace::none) {
+        made->stroke.addPath(m_outline);
+    } else {
+        made->stroke.reserve(2 * m_points.size());
+        trace(made->stroke);
+    }
     if (arrowhead) {
         made->arrowhead.moveTo(arrowhead->wing1);
         made->arrowhead.lineTo(arrowhead->tip);
         made->arrowhead.lineTo(arrowhead->wing2);
     }
-    if (dashes.size() == 2) {
-        const auto cutStroke = DashSplitter::split(made->stroke, dashes[0], dashes[1], kStrokeDashes);
-        const auto head = DashSplitter::split(made->arrowhead, dashes[0], dashes[1], kKeptPieces);
-        if (cutStroke && head) {
-            made->stroke = *cutStroke;
-            made->arrowhead = *head;
-            made->dashed = true;
-        }
-    }
-    made->strokeRuns = runsOf(made->stroke);
+    const auto head = dashes.size() == 2 ? DashSplitter::split(made->arrowhead, dashes[0], dashes[1], kKeptPieces)
+                                         : std::nullopt;
+    made->stroke.finish(head ? dashes : QList<double>(), kStrokeDashes);
+    if (made->stroke.isDashed())
+        made->arrowhead = *head;
     made->fill = CurveFlattener::flatten(fillOutline, tolerance);
     made->dots.setFillRule(Qt::WindingFill);
     if (!dotCentres.isEmpty()) {
@@ -387,10 +328,12 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
 
 QPainterPath ElementShape::flatStroke(double tolerance, const QRectF& area, double margin) const
 {
-    const std::shared_ptr<const Flat> f = flat(tolerance);
-    if (!f->strokeRuns.empty())
-        return cut(f->stroke, f->strokeRuns, area, margin);
-    return privateCopy(f->stroke);
+    return flat(tolerance)->stroke.path(area, margin);
+}
+
+qsizetype ElementShape::flatStrokePoints(double tolerance) const
+{
+    return flat(tolerance)->stroke.pointCount();
 }
 
 QPainterPath ElementShape::flatArrowhead(double tolerance) const
@@ -400,7 +343,7 @@ QPainterPath ElementShape::flatArrowhead(double tolerance) const
 
 bool ElementShape::strokeIsDashed(double tolerance) const
 {
-    return flat(tolerance)->dashed;
+    return flat(tolerance)->stroke.isDashed();
 }
 
 QPainterPath ElementShape::flatFillOutline(double tolerance) const
@@ -419,7 +362,11 @@ qsizetype ElementShape::cost() const
     qsizetype pieces = 0;
     for (const QPolygonF& piece : dotPieces)
         pieces += piece.size();
-    return 1 + 3 * (stroke.elementCount() + fillOutline.elementCount()) + hachure.elementCount() + crossHatch.elementCount()
+    // A line's polyline has about four points per rough stroke, two
+    // strokes per point.
+    const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);
+    return 1 + 3 * (m_outline.elementCount() + fillOutline.elementCount()) + traced + hachure.elementCount()
+        + crossHatch.elementCount()
         + 8 * dotCentres.size() + pieces
         + (text ? text->lineCount() : 0);
 }

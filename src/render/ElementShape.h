@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KorvelElement.h"
+#include "render/FlatStroke.h"
 #include "render/StrokeGeometry.h"
 #include "render/TextBlock.h"
 
@@ -16,15 +17,6 @@
 
 namespace korvel {
 
-// A run of a flat stroke's elements and the box of its points (with the
-// point before the run), so that cutting the stroke visits only the runs
-// near the area drawn.
-struct StrokeRun {
-    int from = 0;
-    int to = 0;
-    QRectF box;
-};
-
 // Everything generated for drawing one element that depends only on its
 // geometry and style inputs, never on colours, opacity or rotation: built
 // once and kept by the render cache. Coordinates are world units, before the
@@ -39,19 +31,23 @@ struct ElementShape {
     QPainterPath fillOutline;
     QRectF fillBox;
 
-    // Everything the element's stroke pass draws, rough or exact.
-    QPainterPath stroke;
+    // Everything the element's stroke pass draws, rough or exact, as
+    // curves. Lines, arrows and free-hand strokes keep only their points
+    // and make it afresh each time.
+    QPainterPath outline() const;
     // The stroke, the arrowhead, the fill outline and the dots with their
     // curves as polylines within `tolerance` (world units), each a private
-    // copy; those of the last tolerance asked for are kept. Points of the
-    // stroke closer together than the tolerance merge, so a stroke of a
-    // million points costs what the device can show. A dashed stroke and
-    // arrowhead come cut into their dashes, to be drawn with a solid pen,
-    // unless there would be too many (`strokeIsDashed` false then: the pen
-    // dashes). A long stroke comes cut to the pieces that pass within
-    // `margin` of `area`; the pixels inside `area` are those of the whole.
+    // copy; those of the last tolerance asked for are kept. A line's stroke
+    // is traced straight from its points at that tolerance, points closer
+    // together than it merging, so a stroke of a million points costs what
+    // the device can show. A dashed stroke and arrowhead come cut into their
+    // dashes, to be drawn with a solid pen, unless there would be too many
+    // (`strokeIsDashed` false then: the pen dashes). A long stroke comes cut
+    // to the pieces that pass within `margin` of `area`; the pixels inside
+    // `area` are those of the whole.
     QPainterPath flatStroke(double tolerance, const QRectF& area, double margin) const;
     QPainterPath flatArrowhead(double tolerance) const;
+    qsizetype flatStrokePoints(double tolerance) const;
     bool strokeIsDashed(double tolerance) const;
     QPainterPath flatFillOutline(double tolerance) const;
     QPainterPath flatDots(double tolerance) const;
@@ -81,8 +77,6 @@ struct ElementShape {
     static constexpr qsizetype kKeptPieces = 65536;
     // Most dashes a stroke is cut into; beyond, the pen dashes.
     static constexpr qsizetype kStrokeDashes = 4 << 20;
-    // Strokes of more elements than this are cut to the area drawn.
-    static constexpr int kCutElements = 4096;
     static constexpr qsizetype kKeptDots = 16384;
 
     static ElementShape build(const KorvelElement& element);
@@ -95,13 +89,23 @@ struct ElementShape {
 private:
     struct Flat {
         double tolerance = -1;
-        QPainterPath stroke;
-        std::vector<StrokeRun> strokeRuns; // empty for a short stroke
+        FlatStroke stroke;
         QPainterPath arrowhead;
-        bool dashed = false;
         QPainterPath fill;
         QPainterPath dots;
     };
+    // How a line's stroke is traced from its points.
+    enum class Trace { none, straight, rough, smooth };
+    template <class Sink>
+    void trace(Sink& sink) const;
+
+    // A closed shape's outline.
+    QPainterPath m_outline;
+    // A line's points in world units, and what its rough strokes need.
+    QList<QPointF> m_points;
+    Trace m_trace = Trace::none;
+    qint64 m_seed = 0;
+    double m_amplitude = 0;
     // Shared with the threads drawing it: a new tolerance makes a new one.
     std::shared_ptr<const Flat> flat(double tolerance) const;
 

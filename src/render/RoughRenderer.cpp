@@ -32,7 +32,7 @@ RectEdges edgesOf(const QRectF& rect)
     return {x, x + w / 2, x + w, y, y + h / 2, y + h, w, h};
 }
 
-void appendRoughSegment(RoughPath& path, QPointF s, QPointF e, SeededGenerator& g, double a)
+RoughRenderer::Stroke roughStroke(QPointF s, QPointF e, SeededGenerator& g, double a)
 {
     const double sx = s.x() + g.offset(a);
     const double sy = s.y() + g.offset(a);
@@ -40,8 +40,14 @@ void appendRoughSegment(RoughPath& path, QPointF s, QPointF e, SeededGenerator& 
     const double ey = e.y() + g.offset(a);
     const double cx = ((ex + sx) * 0.5) + g.offset(a);
     const double cy = ((ey + sy) * 0.5) + g.offset(a);
-    path.append({RoughCommand::Kind::move, {}, {sx, sy}});
-    path.append({RoughCommand::Kind::quad, {cx, cy}, {ex, ey}});
+    return {{sx, sy}, {cx, cy}, {ex, ey}};
+}
+
+void appendRoughSegment(RoughPath& path, QPointF s, QPointF e, SeededGenerator& g, double a)
+{
+    const RoughRenderer::Stroke stroke = roughStroke(s, e, g, a);
+    path.append({RoughCommand::Kind::move, {}, stroke.from});
+    path.append({RoughCommand::Kind::quad, stroke.control, stroke.to});
 }
 
 RoughPath roughPolygon(const std::array<QPointF, 4>& v, qint64 seed, double roughness, double strokeWidth)
@@ -82,6 +88,14 @@ RoughPath RoughRenderer::roughLine(QPointF from, QPointF to, qint64 seed, double
     appendRoughSegment(path, from, to, g, a);
     appendRoughSegment(path, from, to, g, a);
     return path;
+}
+
+std::array<RoughRenderer::Stroke, 2> RoughRenderer::segmentStrokes(
+    QPointF from, QPointF to, qint64 seed, qint64 index, double amplitude)
+{
+    SeededGenerator g(segmentSeed(seed, index));
+    const Stroke first = roughStroke(from, to, g, amplitude);
+    return {first, roughStroke(from, to, g, amplitude)};
 }
 
 RoughPath RoughRenderer::roughRect(const QRectF& rect, qint64 seed, double roughness, double strokeWidth)

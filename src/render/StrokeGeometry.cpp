@@ -37,14 +37,19 @@ QList<CubicSegment> StrokeGeometry::freeDrawCurve(const QList<QPointF>& points)
     if (n < 3)
         return curve;
     curve.reserve(n - 1);
-    const auto at = [&](qsizetype i) { return points[std::clamp<qsizetype>(i, 0, n - 1)]; };
-    for (qsizetype k = 0; k <= n - 2; ++k) {
-        const QPointF before = at(k - 1), here = at(k), next = at(k + 1), after = at(k + 2);
-        const QPointF c1((next.x() - before.x()) / 6 + here.x(), (next.y() - before.y()) / 6 + here.y());
-        const QPointF c2(next.x() - (after.x() - here.x()) / 6, next.y() - (after.y() - here.y()) / 6);
-        curve.append({c1, c2, next});
-    }
+    for (qsizetype k = 0; k <= n - 2; ++k)
+        curve.append(freeDrawPiece(points, k));
     return curve;
+}
+
+CubicSegment StrokeGeometry::freeDrawPiece(const QList<QPointF>& points, qsizetype k)
+{
+    const qsizetype n = points.size();
+    const auto at = [&](qsizetype i) { return points[std::clamp<qsizetype>(i, 0, n - 1)]; };
+    const QPointF before = at(k - 1), here = at(k), next = at(k + 1), after = at(k + 2);
+    const QPointF c1((next.x() - before.x()) / 6 + here.x(), (next.y() - before.y()) / 6 + here.y());
+    const QPointF c2(next.x() - (after.x() - here.x()) / 6, next.y() - (after.y() - here.y()) / 6);
+    return {c1, c2, next};
 }
 
 QPainterPath StrokeGeometry::freeDrawPath(const QList<QPointF>& points)

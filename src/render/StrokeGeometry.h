@@ -38,6 +38,8 @@ public:
     // neighbours, each control a sixth of the way along its neighbours'
     // chord. Empty with fewer than three points.
     static QList<CubicSegment> freeDrawCurve(const QList<QPointF>& points);
+    // Piece `k` of that curve, from point k to point k + 1 (0 <= k < n - 1).
+    static CubicSegment freeDrawPiece(const QList<QPointF>& points, qsizetype k);
 
     // The free-hand stroke as it is drawn: a straight line for two points,
     // the curve for more, nothing for fewer.

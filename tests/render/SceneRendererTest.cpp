@@ -1,6 +1,10 @@
 #include "render/ElementRenderer.h"
 #include "render/SceneRenderer.h"
 
+#include "render/CurveFlattener.h"
+#include "render/RenderCache.h"
+#include "render/StrokePen.h"
+
 #include "TestElements.h"
 
 #include <QPainter>
@@ -11,19 +15,6 @@ namespace {
 
 using test::element;
 using test::linear;
-
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
 
 QList<KorvelElement> mixedDrawing()
 {
@@ -69,7 +60,7 @@ TEST(SceneRenderer, BandsOnThreadsMatchDrawingInOrder)
     for (const int bands : {1, 3, 8}) {
         QImage banded = test::canvas(640, 420);
         SceneRenderer::render(banded, elements, transform, nullptr, bands);
-        EXPECT_LE(largestDifference(banded, expected), 8) << bands << " bands";
+        EXPECT_LE(test::largestDifference(banded, expected), 8) << bands << " bands";
     }
 }
 
@@ -126,7 +117,51 @@ TEST(SceneRenderer, BandsSharingShapesDrawTheSamePictureEveryRound)
     for (int round = 0; round < 4; ++round) {
         QImage banded = test::canvas(680, 440);
         SceneRenderer::render(banded, elements, transform, nullptr, 24, cache);
-        EXPECT_LE(largestDifference(banded, single), 8) << "round " << round;
+        EXPECT_LE(test::largestDifference(banded, single), 8) << "round " << round;
+    }
+}
+
+// Scribbles of thousands of points, dashed: cut to each band and, wide,
+// drawn tile by tile, their dashes stay where drawing the whole stroke at
+// once puts them, rough or exact, in any number of bands.
+TEST(SceneRenderer, LongDashedStrokesCutAcrossBandsDrawAsTheWhole)
+{
+    QList<ElementPoint> walk;
+    for (int i = 0; i < 7000; ++i)
+        walk.append({300 + 250 * std::sin(i * 0.0021) + 9 * std::sin(i * 0.7),
+            200 + 160 * std::sin(i * 0.0033) + 9 * std::cos(i * 0.9)});
+    for (const qint64 roughness : {qint64(0), qint64(1)}) {
+        KorvelElement arrow = linear(ElementType::arrow, 0, 0, walk);
+        arrow.roughness = roughness;
+        // Wider than a pixel: Qt's hairlines step their antialiasing afresh
+        // where a band's edge cuts them. Rough, the stroke has enough points
+        // to be drawn in tiles.
+        arrow.strokeWidth = 1.5;
+        arrow.strokeStyle = StrokeStyle::dashed;
+        const QTransform transform = QTransform::fromScale(1.2, 1.2);
+        RenderCache cache;
+        const auto shape = cache.shape(arrow);
+        const double tolerance = CurveFlattener::toleranceFor(std::sqrt(2 * 1.2 * 1.2));
+        ASSERT_TRUE(shape->strokeIsDashed(tolerance));
+        QImage whole = test::canvas(720, 480);
+        {
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setTransform(transform);
+            const QPen pen = StrokePen::make(ElementRenderer::colorFromHex(arrow.strokeColor), arrow.strokeWidth);
+            painter.strokePath(shape->flatStroke(tolerance, QRectF(-1e4, -1e4, 2e4, 2e4), 1), pen);
+            painter.strokePath(shape->flatArrowhead(tolerance), pen);
+        }
+        QImage solid = test::canvas(720, 480);
+        KorvelElement undashed = arrow;
+        undashed.strokeStyle = StrokeStyle::solid;
+        SceneRenderer::render(solid, {undashed}, transform, nullptr, 1, cache);
+        EXPECT_GT(test::largestDifference(whole, solid), 100) << roughness;
+        for (const int bands : {1, 5, 24}) {
+            QImage banded = test::canvas(720, 480);
+            SceneRenderer::render(banded, {arrow}, transform, nullptr, bands, cache);
+            EXPECT_LE(test::largestDifference(banded, whole), 8) << roughness << ", " << bands << " bands";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "render/CurveFlattener.h"
 #include "render/DashSplitter.h"
+#include "render/ElementRenderer.h"
 #include "render/ElementShape.h"
 #include "render/RoughRenderer.h"
 #include "render/StrokePen.h"
@@ -107,6 +108,69 @@ TEST(WideStroke, OutlinedStrokesMatchQtsOwn)
         EXPECT_EQ(qt, ours) << rawValue(style).toStdString();
         EXPECT_GT(test::inkIn(ours, ours.rect()), 1000);
     }
+}
+
+// A line is traced straight into its polyline, never through a painter path
+// of the whole: where no points merge, the polyline is exactly the painter
+// path of its curves, flattened.
+TEST(ElementShape, TracedStrokesAreTheirOutlinesFlattened)
+{
+    const QList<ElementPoint> points{{0, 0}, {120, 40}, {60, 130}, {200, 90}, {260, 10}};
+    KorvelElement exact = test::linear(ElementType::line, 10, 20, points);
+    exact.roughness = 0;
+    KorvelElement rough = test::linear(ElementType::arrow, 10, 20, points);
+    rough.roughness = 2;
+    rough.strokeWidth = 3;
+    KorvelElement freehand = test::linear(ElementType::freedraw, 10, 20, points);
+    KorvelElement twoPoints = test::linear(ElementType::freedraw, 10, 20, {{0, 0}, {50, 50}});
+    KorvelElement rectangle = test::element(ElementType::rectangle, 10, 20, 140, 90);
+    rectangle.roughness = 1;
+    for (const KorvelElement& e : {exact, rough, freehand, twoPoints, rectangle}) {
+        const ElementShape shape = ElementShape::build(e);
+        const QPainterPath outline = shape.outline();
+        ASSERT_GT(outline.elementCount(), 1) << rawValue(e.type).toStdString();
+        for (const double tolerance : {0.4, 0.05}) {
+            const QPainterPath flat = shape.flatStroke(tolerance, QRectF(-1e4, -1e4, 2e4, 2e4), 1);
+            const QPainterPath expected = CurveFlattener::flatten(outline, tolerance);
+            ASSERT_EQ(flat.elementCount(), expected.elementCount()) << rawValue(e.type).toStdString();
+            for (int i = 0; i < flat.elementCount(); ++i) {
+                ASSERT_EQ(flat.elementAt(i).type, expected.elementAt(i).type) << i;
+                ASSERT_EQ(QPointF(flat.elementAt(i)), QPointF(expected.elementAt(i))) << i;
+            }
+        }
+    }
+}
+
+// A dense line merges to the device's resolution and still draws what its
+// exact points draw: the same ink, each pixel within a fraction of a
+// pixel's antialiasing.
+TEST(ElementShape, AReducedLongLineDrawsLikeItsExactPoints)
+{
+    QList<ElementPoint> points;
+    for (int i = 0; i < 30000; ++i)
+        points.append({i * 0.01, 40 * std::sin(i * 0.0007) + 2 * std::sin(i * 0.02)});
+    KorvelElement line = test::linear(ElementType::line, 10, 60, points);
+    line.roughness = 0;
+    line.strokeWidth = 2;
+    const ElementShape shape = ElementShape::build(line);
+    const QTransform scale = QTransform::fromScale(1.5, 1.5);
+    QImage reduced = test::canvas(500, 200);
+    {
+        QPainter painter(&reduced);
+        painter.setTransform(scale);
+        ElementRenderer::drawElement(line, shape, painter, nullptr);
+    }
+    QImage exact = test::canvas(500, 200);
+    {
+        QPainter painter(&exact);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(scale);
+        painter.strokePath(shape.outline(), StrokePen::make(ElementRenderer::colorFromHex(line.strokeColor), 2));
+    }
+    const int ink = test::inkIn(exact, exact.rect());
+    EXPECT_GT(ink, 1500);
+    EXPECT_NEAR(test::inkIn(reduced, reduced.rect()), ink, ink / 50);
+    EXPECT_LE(test::largestDifference(reduced, exact), 96);
 }
 
 } // namespace

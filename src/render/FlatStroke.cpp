@@ -1,0 +1,197 @@
+#include "render/FlatStroke.h"
+
+#include "render/CurveFlattener.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+// Points per run of a long stroke.
+constexpr qsizetype kRunPoints = 256;
+
+} // namespace
+
+FlatStroke::FlatStroke(double tolerance)
+    : m_tolerance(tolerance)
+    , m_limit(tolerance * tolerance)
+{
+}
+
+void FlatStroke::reserve(qsizetype points)
+{
+    m_points.reserve(size_t(std::max<qsizetype>(0, points)));
+}
+
+QPointF FlatStroke::last() const
+{
+    return m_pending ? *m_pending : m_points.back();
+}
+
+void FlatStroke::endSubpath()
+{
+    if (m_pending)
+        m_points.push_back(*m_pending);
+    m_pending.reset();
+}
+
+void FlatStroke::moveTo(QPointF p)
+{
+    endSubpath();
+    // A subpath of one point draws nothing; the next one replaces it.
+    if (!m_starts.empty() && m_starts.back() + 1 == qsizetype(m_points.size())) {
+        m_points.back() = p;
+        return;
+    }
+    m_starts.push_back(qsizetype(m_points.size()));
+    m_points.push_back(p);
+}
+
+void FlatStroke::lineTo(QPointF p)
+{
+    if (m_starts.empty())
+        moveTo(QPointF());
+    if (p == last())
+        return;
+    const QPointF d = p - m_points.back();
+    if (d.x() * d.x() + d.y() * d.y() > m_limit) {
+        m_points.push_back(p);
+        m_pending.reset();
+    } else {
+        m_pending = p;
+    }
+}
+
+void FlatStroke::quadTo(QPointF control, QPointF to)
+{
+    if (m_starts.empty())
+        moveTo(QPointF());
+    const QPointF from = last();
+    if (from == control && control == to)
+        return;
+    cubicTo(QPointF((from.x() + 2 * control.x()) / 3, (from.y() + 2 * control.y()) / 3),
+        QPointF((to.x() + 2 * control.x()) / 3, (to.y() + 2 * control.y()) / 3), to);
+}
+
+void FlatStroke::cubicTo(QPointF control1, QPointF control2, QPointF to)
+{
+    if (m_starts.empty())
+        moveTo(QPointF());
+    const QPointF from = last();
+    if (from == control1 && control1 == control2 && control2 == to)
+        return;
+    CurveFlattener::flattenCubic(from, control1, control2, to, m_tolerance, *this);
+}
+
+void FlatStroke::addPath(const QPainterPath& path)
+{
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            moveTo(e);
+            break;
+        case QPainterPath::LineToElement:
+            lineTo(e);
+            break;
+        case QPainterPath::CurveToElement:
+            cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+}
+
+void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
+{
+    endSubpath();
+    const double dash = dashes.size() == 2 ? dashes[0] : 0;
+    const double gap = dashes.size() == 2 ? dashes[1] : 0;
+    const double period = dash + gap;
+    // Cleared once the dashes pass the limit: the pattern is not walked
+    // further (a piece of endless length would never end).
+    bool patterned = dash > 0 && gap > 0 && std::isfinite(period);
+    DashSplitter::Walk walk(dash, gap);
+    double total = 0;
+    const qsizetype count = qsizetype(m_points.size());
+    m_runs.clear();
+    m_runs.reserve(size_t(count / kRunPoints + 1));
+    auto next = m_starts.cbegin();
+    for (qsizetype from = 0; from < count; from += kRunPoints) {
+        const qsizetype to = std::min(count, from + kRunPoints);
+        Run run{from, to, {}, walk};
+        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        for (qsizetype i = std::max<qsizetype>(0, from - 1); i < to; ++i) {
+            const QPointF p = m_points[size_t(i)];
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+            if (!patterned || i < from)
+                continue;
+            if (next != m_starts.cend() && *next == i) {
+                ++next;
+                walk.restart();
+                total += 1;
+            } else {
+                const QPointF a = m_points[size_t(i - 1)];
+                total += std::hypot(p.x() - a.x(), p.y() - a.y()) / period;
+                if (total <= double(limit))
+                    walk.along(a, p, nullptr);
+            }
+            patterned = total <= double(limit);
+        }
+        run.box = QRectF(QPointF(left, top), QPointF(right, bottom));
+        m_runs.push_back(run);
+    }
+    m_dashed = patterned;
+}
+
+QPainterPath FlatStroke::path(const QRectF& area, double margin) const
+{
+    const bool whole = qsizetype(m_points.size()) <= kCutPoints;
+    const QRectF reach = area.adjusted(-margin, -margin, margin, margin);
+    const auto meets = [&](double x0, double y0, double x1, double y1) {
+        return whole || (x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() && y0 <= reach.bottom());
+    };
+    QPainterPath result;
+    // The last piece added: a piece right after it goes on from it.
+    qsizetype lastKept = -2;
+    for (const Run& run : m_runs) {
+        if (!meets(run.box.left(), run.box.top(), run.box.right(), run.box.bottom()))
+            continue;
+        DashSplitter::Walk walk = run.walk;
+        auto next = std::lower_bound(m_starts.cbegin(), m_starts.cend(), run.from);
+        QPointF previous = run.from > 0 ? m_points[size_t(run.from - 1)] : QPointF();
+        for (qsizetype i = run.from; i < run.to; ++i) {
+            const QPointF p = m_points[size_t(i)];
+            if (next != m_starts.cend() && *next == i) {
+                ++next;
+                walk.restart();
+                previous = p;
+                continue;
+            }
+            if (meets(std::min(previous.x(), p.x()), std::min(previous.y(), p.y()), std::max(previous.x(), p.x()),
+                    std::max(previous.y(), p.y()))) {
+                if (lastKept != i - 1)
+                    result.moveTo(previous);
+                if (m_dashed)
+                    walk.along(previous, p, &result);
+                else
+                    result.lineTo(p);
+                lastKept = i;
+            } else if (m_dashed) {
+                walk.along(previous, p, nullptr);
+            }
+            previous = p;
+        }
+    }
+    return result;
+}
+
+} // namespace korvel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "render/DashSplitter.h"
+
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <optional>
+#include <vector>
+
+namespace korvel {
+
+// A stroke as straight pieces, the points of all its subpaths in one array.
+// Curves are flattened within a tolerance as they come, and each point
+// within the tolerance of the point kept before it merges into it (a subpath
+// keeps its first and last points), so a stroke of a million points costs
+// what the device can show and no painter path of the whole is ever built.
+class FlatStroke {
+public:
+    // Longer strokes come cut to the area drawn.
+    static constexpr qsizetype kCutPoints = 4096;
+
+    explicit FlatStroke(double tolerance = 0);
+
+    // Built as a painter path would be, with the same points: a quadratic
+    // curve is the cubic Qt stores for it, and a curve whose points all
+    // coincide or a line to where the stroke already is adds nothing.
+    void reserve(qsizetype points);
+    void moveTo(QPointF p);
+    void lineTo(QPointF p);
+    void quadTo(QPointF control, QPointF to);
+    void cubicTo(QPointF control1, QPointF control2, QPointF to);
+    void addPath(const QPainterPath& path);
+
+    // Ends the building. With a dash and a gap, the stroke comes in its
+    // dashes, each subpath starting the pattern afresh, unless there would
+    // be more than `limit` of them.
+    void finish(const QList<double>& dashes, qsizetype limit);
+    bool isDashed() const { return m_dashed; }
+    qsizetype pointCount() const { return qsizetype(m_points.size()); }
+
+    // The pieces as a path of their own. A long stroke comes cut to the
+    // pieces that pass within `margin` of `area`, as runs that start and end
+    // beyond it, so the pixels inside `area` are those of the whole, and
+    // every dash keeps its place whatever the cut.
+    QPainterPath path(const QRectF& area, double margin) const;
+
+private:
+    // A run of points and the box of them with the point before, so that
+    // cutting visits only the runs near the area; with where the dash
+    // pattern stands at its first point.
+    struct Run {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        QRectF box;
+        DashSplitter::Walk walk;
+    };
+
+    QPointF last() const;
+    void endSubpath();
+
+    double m_tolerance;
+    double m_limit;
+    std::vector<QPointF> m_points;
+    // Where each subpath's first point is in `m_points`, ascending.
+    std::vector<qsizetype> m_starts;
+    std::optional<QPointF> m_pending;
+    std::vector<Run> m_runs;
+    bool m_dashed = false;
+};
+
+} // namespace korvel
