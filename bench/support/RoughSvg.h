@@ -125,12 +125,12 @@ private:
         case ElementType::rectangle:
         case ElementType::diamond:
         case ElementType::ellipse:
-            body = fill(e, shape, opacity) + stroked(shape.stroke, e, shape, opacity);
+            body = fill(e, shape, opacity) + stroked(shape.outline(), e, shape, opacity);
             break;
         case ElementType::line:
         case ElementType::arrow:
         case ElementType::freedraw:
-            body = stroked(shape.stroke, e, shape, opacity);
+            body = stroked(shape.outline(), e, shape, opacity);
             if (shape.arrowhead) {
                 QPainterPath head;
                 head.moveTo(shape.arrowhead->wing1);
