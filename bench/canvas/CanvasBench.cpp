@@ -1,3 +1,4 @@
+#include "support/BenchMain.h"
 #include "support/DrawingGenerator.h"
 #include "support/PeakMemory.h"
 #include "support/RoughSvg.h"
@@ -445,9 +446,5 @@ BENCHMARK(BM_ThreeRectanglesZoomedOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "support/BenchMain.h"
 #include "support/HostileDrawings.h"
 
 #include "canvas/ElementLayer.h"
@@ -115,9 +116,5 @@ BENCHMARK(BM_HostileExportPNG)->DenseRange(0, 3)->Iterations(1)->UseRealTime()->
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "support/BenchMain.h"
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 
@@ -84,8 +85,5 @@ BENCHMARK(BM_ReadDocument)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(0)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return korvel::runBenchmarks<QGuiApplication>(argc, argv);
 }

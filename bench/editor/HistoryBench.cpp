@@ -1,3 +1,4 @@
+#include "support/BenchMain.h"
 #include "support/SteppingClock.h"
 
 #include "document/Scene.h"
@@ -137,9 +138,5 @@ BENCHMARK(BM_RedoExchange)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::runBenchmarks<QCoreApplication>(argc, argv);
 }

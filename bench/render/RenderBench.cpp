@@ -1,3 +1,4 @@
+#include "support/BenchMain.h"
 #include "document/DocumentWriter.h"
 #include "render/ElementExtent.h"
 #include "render/ElementRenderer.h"
@@ -224,9 +225,5 @@ BENCHMARK(korvel::BM_PngExportAgainstRsvgConvert)->Arg(10000)->Iterations(1)->Un
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "support/BenchMain.h"
 #include "support/SteppingClock.h"
 
 #include "support/DrawingGenerator.h"
@@ -80,8 +81,5 @@ BENCHMARK(BM_PlaceReplyIntoLargeDrawing)->Arg(10000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return korvel::runBenchmarks<QCoreApplication>(argc, argv);
 }

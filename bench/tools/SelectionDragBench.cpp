@@ -1,3 +1,4 @@
+#include "support/BenchMain.h"
 #include "canvas/CanvasView.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
@@ -104,9 +105,5 @@ BENCHMARK(BM_DragSelectionWithBoundArrows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "support/BenchMain.h"
 #include "support/DrawingGenerator.h"
 #include "support/SteppingClock.h"
 
@@ -266,9 +267,5 @@ BENCHMARK(BM_ScreenDragFrame)->Iterations(kRounds)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvel::runBenchmarks<QApplication>(argc, argv);
 }

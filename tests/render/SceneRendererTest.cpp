@@ -60,7 +60,7 @@ TEST(SceneRenderer, BandsOnThreadsMatchDrawingInOrder)
     for (const int bands : {1, 3, 8}) {
         QImage banded = test::canvas(640, 420);
         SceneRenderer::render(banded, elements, transform, nullptr, bands);
-        EXPECT_LE(test::largestDifference(banded, expected), 8) << bands << " bands";
+        EXPECT_LE(test::largestChannelDifference(banded, expected), 8) << bands << " bands";
     }
 }
 
@@ -117,7 +117,7 @@ TEST(SceneRenderer, BandsSharingShapesDrawTheSamePictureEveryRound)
     for (int round = 0; round < 4; ++round) {
         QImage banded = test::canvas(680, 440);
         SceneRenderer::render(banded, elements, transform, nullptr, 24, cache);
-        EXPECT_LE(test::largestDifference(banded, single), 8) << "round " << round;
+        EXPECT_LE(test::largestChannelDifference(banded, single), 8) << "round " << round;
     }
 }
 
@@ -156,11 +156,11 @@ TEST(SceneRenderer, LongDashedStrokesCutAcrossBandsDrawAsTheWhole)
         KorvelElement undashed = arrow;
         undashed.strokeStyle = StrokeStyle::solid;
         SceneRenderer::render(solid, {undashed}, transform, nullptr, 1, cache);
-        EXPECT_GT(test::largestDifference(whole, solid), 100) << roughness;
+        EXPECT_GT(test::largestChannelDifference(whole, solid), 100) << roughness;
         for (const int bands : {1, 5, 24}) {
             QImage banded = test::canvas(720, 480);
             SceneRenderer::render(banded, {arrow}, transform, nullptr, bands, cache);
-            EXPECT_LE(test::largestDifference(banded, whole), 8) << roughness << ", " << bands << " bands";
+            EXPECT_LE(test::largestChannelDifference(banded, whole), 8) << roughness << ", " << bands << " bands";
         }
     }
 }

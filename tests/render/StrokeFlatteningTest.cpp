@@ -170,7 +170,7 @@ TEST(ElementShape, AReducedLongLineDrawsLikeItsExactPoints)
     const int ink = test::inkIn(exact, exact.rect());
     EXPECT_GT(ink, 1500);
     EXPECT_NEAR(test::inkIn(reduced, reduced.rect()), ink, ink / 50);
-    EXPECT_LE(test::largestDifference(reduced, exact), 96);
+    EXPECT_LE(test::largestChannelDifference(reduced, exact), 96);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageDifference.h"
 #include "document/KorvelElement.h"
 
 #include <QColor>
@@ -62,20 +63,6 @@ inline int inkIn(const QImage& image, const QRect& region)
         for (int x = r.left(); x <= r.right(); ++x)
             count += isWhite(image, x, y) ? 0 : 1;
     return count;
-}
-
-// The largest difference of a colour channel between two images of one size.
-inline int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
 }
 
 } // namespace korvel::test
