@@ -90,8 +90,8 @@ private:
         if (e.fillStyle == FillStyle::solid || !shape.fillKept)
             return filled(shape.fillOutline, color(e.backgroundColor), opacity);
         if (e.fillStyle != FillStyle::dots)
-            return filled(shape.hachure, color(e.strokeColor), opacity)
-                + filled(shape.crossHatch, color(e.strokeColor), opacity);
+            return filled(shape.hachure(), color(e.strokeColor), opacity)
+                + filled(shape.crossHatch(), color(e.strokeColor), opacity);
         QPainterPath dots;
         for (const QPointF& c : shape.dotCentres)
             dots.addEllipse(c, 1, 1);
@@ -114,6 +114,14 @@ private:
         return out;
     }
 
+    // Shapes are made about the element's corner.
+    static QString placed(const KorvelElement& e, const QString& body)
+    {
+        if (body.isEmpty())
+            return body;
+        return QStringLiteral("<g transform=\"translate(%1 %2)\">\n%3</g>\n").arg(num(e.x), num(e.y), body);
+    }
+
     static QString element(const KorvelElement& e, const FileMap& files)
     {
         const ElementShape shape = ElementShape::build(e);
@@ -125,7 +133,7 @@ private:
         case ElementType::rectangle:
         case ElementType::diamond:
         case ElementType::ellipse:
-            body = fill(e, shape, opacity) + stroked(shape.outline(), e, shape, opacity);
+            body = placed(e, fill(e, shape, opacity) + stroked(shape.outline(), e, shape, opacity));
             break;
         case ElementType::line:
         case ElementType::arrow:
@@ -138,6 +146,7 @@ private:
                 head.lineTo(shape.arrowhead->wing2);
                 body += stroked(head, e, shape, opacity);
             }
+            body = placed(e, body);
             break;
         case ElementType::text:
             body = text(e, shape, opacity);

@@ -43,18 +43,16 @@ std::optional<int> wholePixels(double offset)
     return int(rounded);
 }
 
-// Whether `after` differs from `before` only in what colours its pixels
-// (stroke and background colour, opacity): its shape and extent, which depend
-// on everything else, stay those of `before`.
+// Whether `after`, whose shape is that of `before`, differs from it only in
+// what colours its pixels (stroke and background colour, opacity): its
+// extent, which depends on everything else, stays that of `before`.
 bool onlyRepainted(const KorvelElement& before, const KorvelElement& after)
 {
     KorvelElement recoloured = after;
     recoloured.strokeColor = before.strokeColor;
     recoloured.backgroundColor = before.backgroundColor;
     recoloured.opacity = before.opacity;
-    // The cache keys compare numbers bitwise, where the record's equality
-    // takes -0 for 0.
-    return recoloured == before && RenderCache::Key::of(after) == RenderCache::Key::of(before);
+    return recoloured == before;
 }
 
 qint64 area(const QRegion& region)
@@ -121,7 +119,10 @@ bool ElementLayer::isDrawn(qsizetype index) const
 void ElementLayer::measure(const std::vector<qsizetype>& indices)
 {
     const auto one = [&](qsizetype i) {
-        m_entries[size_t(i)].extent = ElementExtent::painted(m_entries[size_t(i)].element);
+        Entry& entry = m_entries[size_t(i)];
+        if (!entry.shape)
+            entry.shape = shapeFor(i);
+        entry.extent = ElementExtent::painted(entry.element, *entry.shape);
     };
     if (qsizetype(indices.size()) < kParallelElements) {
         for (qsizetype i : indices)
@@ -135,6 +136,18 @@ void ElementLayer::measure(const std::vector<qsizetype>& indices)
         for (size_t k = size_t(c) * chunk; k < end; ++k)
             one(indices[k]);
     });
+}
+
+std::shared_ptr<const ElementShape> ElementLayer::shapeFor(qsizetype index) const
+{
+    // A lifted element that changes shape (an arrow bound to what is
+    // dragged) takes a new one at every step of its gesture: those are its
+    // own, so they never push the rest of the drawing's shapes out of the
+    // shared cache.
+    const KorvelElement& e = m_entries[size_t(index)].element;
+    return index < qsizetype(m_lifted.size()) && m_lifted[size_t(index)]
+        ? std::make_shared<const ElementShape>(ElementShape::build(e))
+        : RenderCache::shared().shape(e);
 }
 
 void ElementLayer::syncElements(QRegion* dirty)
@@ -219,12 +232,15 @@ void ElementLayer::catchUp(qsizetype index, const KorvelElement& now, QRegion* c
         return;
     if (covered)
         *covered += deviceRect(entry.extent);
-    if (onlyRepainted(entry.element, now)) {
+    // The cache keys compare numbers bitwise, where the record's equality
+    // takes -0 for 0. An element that only moved keeps its shape.
+    const bool sameShape = RenderCache::Key::of(now) == RenderCache::Key::of(entry.element);
+    if (sameShape && onlyRepainted(entry.element, now)) {
         entry.element = now;
         repainted.push_back(index);
         return;
     }
-    entry = Entry{now, std::nullopt, nullptr};
+    entry = Entry{now, std::nullopt, sameShape ? std::move(entry.shape) : nullptr};
     changed.push_back(index);
 }
 
@@ -438,15 +454,7 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
             if (const auto picture = images.image(e.fileId))
                 pictures.emplace(*e.fileId, *picture);
     }
-    // A lifted element takes a new place at every step of its gesture: its
-    // shapes are its own, so they never push the rest of the drawing's
-    // shapes out of the shared cache.
-    const auto makeShape = [&](qsizetype i) {
-        const KorvelElement& e = elements.at(i);
-        m_entries[size_t(i)].shape = i < qsizetype(m_lifted.size()) && m_lifted[size_t(i)]
-            ? std::make_shared<const ElementShape>(ElementShape::build(e))
-            : RenderCache::shared().shape(e);
-    };
+    const auto makeShape = [&](qsizetype i) { m_entries[size_t(i)].shape = shapeFor(i); };
     if (qsizetype(unshaped.size()) >= kParallelElements) {
         const int chunk = 64;
         BandScheduler::run(int((unshaped.size() + chunk - 1) / chunk), [&](int c) {

@@ -85,7 +85,9 @@ private:
     // other change drops them and joins `changed`, to be measured again.
     void catchUp(qsizetype index, const KorvelElement& now, QRegion* covered, std::vector<qsizetype>& repainted,
         std::vector<qsizetype>& changed);
+    // Measures the entries at `indices`, making the shapes they lack.
     void measure(const std::vector<qsizetype>& indices);
+    std::shared_ptr<const ElementShape> shapeFor(qsizetype index) const;
     // The device pixels an element may touch under the current setting.
     QRect deviceRect(const std::optional<QRectF>& extent) const;
     bool isDrawn(qsizetype index) const;

@@ -169,9 +169,9 @@ void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementSha
         painter.fillPath(shape.flatDots(tolerance), fillColor);
         return;
     }
-    painter.fillPath(privateCopy(shape.hachure), strokeColor);
+    painter.fillPath(shape.hachure(), strokeColor);
     if (e.fillStyle == FillStyle::crossHatch)
-        painter.fillPath(privateCopy(shape.crossHatch), strokeColor);
+        painter.fillPath(shape.crossHatch(), strokeColor);
 }
 
 void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& shape, const QColor& strokeColor,
@@ -325,17 +325,21 @@ void ElementRenderer::drawElement(
     const QColor fillColor = colorFromHex(e.backgroundColor);
     const double scale = deviceScale(painter);
     painter.setBrush(Qt::NoBrush);
+    // Shapes are made about the element's corner and drawn translated there.
+    const QTransform unplaced = painter.transform();
 
     switch (e.type) {
     case ElementType::rectangle:
     case ElementType::diamond:
     case ElementType::ellipse:
+        painter.translate(e.x, e.y);
         fillShape(painter, e, shape, strokeColor, fillColor, CurveFlattener::toleranceFor(scale));
         strokeOutline(painter, shape, strokeColor, e.strokeWidth, scale);
         break;
     case ElementType::line:
     case ElementType::arrow:
     case ElementType::freedraw:
+        painter.translate(e.x, e.y);
         strokeOutline(painter, shape, strokeColor, e.strokeWidth, scale);
         break;
     case ElementType::text:
@@ -357,6 +361,7 @@ void ElementRenderer::drawElement(
     case ElementType::selection:
         break;
     }
+    painter.setTransform(unplaced);
     if (e.locked)
         LockBadge::draw(painter, e);
     painter.restore();

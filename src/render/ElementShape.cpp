@@ -26,6 +26,9 @@ bool finitePoints(const QList<ElementPoint>& points)
 
 void addRough(QPainterPath& path, const RoughPath& rough)
 {
+    // Kept for the element's life: no room to spare. A quadratic curve is
+    // stored as a cubic, three elements.
+    path.reserve(3 * rough.size());
     for (const RoughCommand& c : rough) {
         if (c.kind == RoughCommand::Kind::move)
             path.moveTo(c.to);
@@ -43,6 +46,14 @@ QPainterPath diamondOutline(const KorvelElement& e)
     path.lineTo(e.x, (e.height * 0.5) + e.y);
     path.closeSubpath();
     return path;
+}
+
+bool hasCurves(const QPainterPath& path)
+{
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo())
+            return true;
+    return false;
 }
 
 // A dot of radius 1 as a polygon within `tolerance` of its circle.
@@ -135,6 +146,8 @@ QPainterPath buildClosedShape(ElementShape& shape, const KorvelElement& e)
         if (count < 0 || count > ElementShape::kKeptDots)
             return stroke;
         placeDots(shape, outline, FillPattern::dotCentres(shape.fillBox, spacing));
+        shape.dotCentres.squeeze();
+        shape.dotPieces.squeeze();
         shape.fillKept = true;
         return stroke;
     }
@@ -150,14 +163,16 @@ QPainterPath buildClosedShape(ElementShape& shape, const KorvelElement& e)
         ElementShape::kKeptPieces);
     if (!first)
         return stroke;
-    shape.hachure = bandsOf(*first);
+    shape.hachureLines = *first;
+    shape.hachureLines.squeeze();
     if (e.fillStyle == FillStyle::crossHatch) {
         const auto second = outline.clippedLines(
             FillPattern::hachureLines(shape.fillBox, FillPattern::kCos45, -FillPattern::kSin45, gap), dash, off,
             ElementShape::kKeptPieces);
         if (!second)
             return stroke;
-        shape.crossHatch = bandsOf(*second);
+        shape.crossHatchLines = *second;
+        shape.crossHatchLines.squeeze();
     }
     shape.fillKept = true;
     return stroke;
@@ -179,12 +194,17 @@ bool hasFiniteGeometry(const KorvelElement& e)
     return true;
 }
 
-ElementShape ElementShape::build(const KorvelElement& e)
+ElementShape ElementShape::build(const KorvelElement& placed)
 {
     ElementShape shape;
-    shape.drawable = hasFiniteGeometry(e);
+    shape.drawable = hasFiniteGeometry(placed);
     if (!shape.drawable)
         return shape;
+    // Made about the element's own corner: moving the element leaves its
+    // shape as it is, and the drawing translates it into place.
+    KorvelElement e = placed;
+    e.x = 0;
+    e.y = 0;
     if (e.strokeWidth > 0)
         shape.dashes = StrokePen::dashLengths(e.strokeStyle, e.strokeWidth);
     switch (e.type) {
@@ -231,8 +251,8 @@ ElementShape::ElementShape(const ElementShape& other)
     , arrowhead(other.arrowhead)
     , dashes(other.dashes)
     , fillKept(other.fillKept)
-    , hachure(other.hachure)
-    , crossHatch(other.crossHatch)
+    , hachureLines(other.hachureLines)
+    , crossHatchLines(other.crossHatchLines)
     , dotCentres(other.dotCentres)
     , dotPieces(other.dotPieces)
     , text(other.text)
@@ -309,21 +329,25 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
     made->stroke.finish(head ? dashes : QList<double>(), kStrokeDashes);
     if (made->stroke.isDashed())
         made->arrowhead = *head;
-    made->fill = CurveFlattener::flatten(fillOutline, tolerance);
-    made->dots.setFillRule(Qt::WindingFill);
-    if (!dotCentres.isEmpty()) {
-        const QPolygonF polygon = disc(tolerance);
-        for (const QPointF& centre : dotCentres) {
-            made->dots.addPolygon(polygon.translated(centre));
-            made->dots.closeSubpath();
-        }
-    }
-    for (const QPolygonF& piece : dotPieces) {
-        made->dots.addPolygon(piece);
-        made->dots.closeSubpath();
-    }
+    // An outline of straight sides is its own flat form, shared rather
+    // than copied; an empty path takes no memory until something is set on
+    // it.
+    if (hasCurves(fillOutline))
+        made->fill = CurveFlattener::flatten(fillOutline, tolerance);
+    else
+        made->fill = fillOutline;
     m_flat = std::move(made);
     return m_flat;
+}
+
+QPainterPath ElementShape::hachure() const
+{
+    return bandsOf(hachureLines);
+}
+
+QPainterPath ElementShape::crossHatch() const
+{
+    return bandsOf(crossHatchLines);
 }
 
 QPainterPath ElementShape::flatStroke(double tolerance, const QRectF& area, double margin) const
@@ -353,7 +377,21 @@ QPainterPath ElementShape::flatFillOutline(double tolerance) const
 
 QPainterPath ElementShape::flatDots(double tolerance) const
 {
-    return privateCopy(flat(tolerance)->dots);
+    QPainterPath dots;
+    dots.setFillRule(Qt::WindingFill);
+    if (!dotCentres.isEmpty()) {
+        const QPolygonF polygon = disc(tolerance);
+        dots.reserve((polygon.size() + 1) * dotCentres.size());
+        for (const QPointF& centre : dotCentres) {
+            dots.addPolygon(polygon.translated(centre));
+            dots.closeSubpath();
+        }
+    }
+    for (const QPolygonF& piece : dotPieces) {
+        dots.addPolygon(piece);
+        dots.closeSubpath();
+    }
+    return dots;
 }
 
 qsizetype ElementShape::cost() const
@@ -365,9 +403,8 @@ qsizetype ElementShape::cost() const
     // A line's polyline has about four points per rough stroke, two
     // strokes per point.
     const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);
-    return 1 + 3 * (m_outline.elementCount() + fillOutline.elementCount()) + traced + hachure.elementCount()
-        + crossHatch.elementCount()
-        + 8 * dotCentres.size() + pieces
+    return 1 + 3 * (m_outline.elementCount() + fillOutline.elementCount()) + traced
+        + 2 * (hachureLines.size() + crossHatchLines.size()) + dotCentres.size() + pieces
         + (text ? text->lineCount() : 0);
 }
 

@@ -19,8 +19,9 @@ namespace korvel {
 
 // Everything generated for drawing one element that depends only on its
 // geometry and style inputs, never on colours, opacity or rotation: built
-// once and kept by the render cache. Coordinates are world units, before the
-// element's rotation.
+// once and kept by the render cache. Coordinates are world units from the
+// element's position (x, y), before its rotation: one shape serves the
+// element wherever it moves, drawn translated to its place.
 struct ElementShape {
     // False when a coordinate, size, angle, stroke width or font size is not
     // a finite number: such an element draws nothing at all.
@@ -50,6 +51,8 @@ struct ElementShape {
     qsizetype flatStrokePoints(double tolerance) const;
     bool strokeIsDashed(double tolerance) const;
     QPainterPath flatFillOutline(double tolerance) const;
+    // Dots are many and cheap to trace: each call makes them afresh from
+    // their centres and pieces rather than keeping a path of them.
     QPainterPath flatDots(double tolerance) const;
     std::optional<ArrowheadWings> arrowhead;
     // The element's dash lengths in world units; empty for a solid stroke.
@@ -59,11 +62,14 @@ struct ElementShape {
     // into pieces, when there are few enough to keep; otherwise they are made
     // per draw for the visible part and cut by a painter clip.
     bool fillKept = false;
-    // Each family of hachure lines as the one-unit-wide bands its strokes
-    // cover, filled rather than stroked: a fill comes out the same however a
-    // partial redraw clips it, where Qt's thin-line stroking does not.
-    QPainterPath hachure;
-    QPainterPath crossHatch;
+    // Each family of hachure lines, already cut, as the one-unit-wide bands
+    // its strokes cover, filled rather than stroked: a fill comes out the
+    // same however a partial redraw clips it, where Qt's thin-line stroking
+    // does not. Only the lines are kept; each call makes a private path.
+    QList<QLineF> hachureLines;
+    QList<QLineF> crossHatchLines;
+    QPainterPath hachure() const;
+    QPainterPath crossHatch() const;
     // Dots wholly inside the outline by their centres; those crossing it as
     // polygons already cut.
     QList<QPointF> dotCentres;
@@ -92,7 +98,6 @@ private:
         FlatStroke stroke;
         QPainterPath arrowhead;
         QPainterPath fill;
-        QPainterPath dots;
     };
     // How a line's stroke is traced from its points.
     enum class Trace { none, straight, rough, smooth };

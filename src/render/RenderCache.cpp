@@ -4,6 +4,7 @@
 
 #include <QMutexLocker>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -41,8 +42,7 @@ RenderCache::Key RenderCache::Key::of(const KorvelElement& e)
 {
     Key key;
     key.type = e.type;
-    key.x = e.x;
-    key.y = e.y;
+    key.placed = std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.angle);
     key.width = e.width;
     key.height = e.height;
     key.seed = e.seed;
@@ -66,7 +66,7 @@ RenderCache::Key RenderCache::Key::of(const KorvelElement& e)
 
 bool operator==(const RenderCache::Key& a, const RenderCache::Key& b)
 {
-    return a.type == b.type && same(a.x, b.x) && same(a.y, b.y) && same(a.width, b.width)
+    return a.type == b.type && a.placed == b.placed && same(a.width, b.width)
         && same(a.height, b.height) && a.seed == b.seed && a.roughness == b.roughness
         && same(a.strokeWidth, b.strokeWidth) && a.strokeStyle == b.strokeStyle && a.fillStyle == b.fillStyle
         && a.hasLinearPoints == b.hasLinearPoints && a.hasFreeDrawPoints == b.hasFreeDrawPoints
@@ -75,7 +75,7 @@ bool operator==(const RenderCache::Key& a, const RenderCache::Key& b)
 
 size_t qHash(const RenderCache::Key& key, size_t seed)
 {
-    seed = qHashMulti(seed, int(key.type), key.x, key.y, key.width, key.height, key.seed, key.roughness,
+    seed = qHashMulti(seed, int(key.type), key.placed, key.width, key.height, key.seed, key.roughness,
         key.strokeWidth, int(key.strokeStyle), int(key.fillStyle), key.points.size());
     for (const ElementPoint& p : key.points)
         seed = qHashMulti(seed, p.x, p.y);

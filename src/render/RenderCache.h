@@ -10,9 +10,11 @@
 namespace korvel {
 
 // Generated shapes of elements, keyed on the values of every input they are
-// made from (kind, box, seed, roughness, stroke width and style, fill style,
+// made from (kind, size, seed, roughness, stroke width and style, fill style,
 // points, and a text's words, font and size), so an edit of any of them
-// makes a new shape and nothing else does. Bounded: the least recently used
+// makes a new shape and nothing else does. Shapes are made about the
+// element's own corner, so its position is no input: a moved element, and
+// every element of the same size and style, shares one shape. Bounded: the least recently used
 // shapes go first once the kept total passes the limit.
 class RenderCache {
 public:
@@ -28,7 +30,10 @@ public:
 
     struct Key {
         ElementType type = ElementType::rectangle;
-        double x = 0, y = 0, width = 0, height = 0;
+        // Whether the position and angle are finite numbers: an element
+        // placed nowhere draws nothing, whatever its shape.
+        bool placed = true;
+        double width = 0, height = 0;
         qint64 seed = 0;
         qint64 roughness = 0;
         double strokeWidth = 0;

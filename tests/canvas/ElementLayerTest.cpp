@@ -3,6 +3,7 @@
 
 #include "canvas/ElementLayer.h"
 #include "document/ImageStore.h"
+#include "render/RenderCache.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,40 @@ TEST_P(ElementLayerTest, AGestureLiftsTheChangingElementsAndSettlesThemInOrder)
     layer.update(images, s);
     EXPECT_FALSE(layer.lastDrawnRegion().isEmpty());
     EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
+}
+
+// Moved elements keep the shapes they were drawn with: each comes out
+// exactly as the same element made afresh at its new place, in or out of a
+// gesture, whole and fractional moves alike.
+TEST_P(ElementLayerTest, AMovedElementDrawsAsOneMadeAtItsNewPlace)
+{
+    const ElementLayer::Setting s = setting();
+    const QList<QPointF> moves{{13.37, -7.25}, {0.5, 0.125}, {-41, 29}, {1e-7, -3e-9}};
+    for (const bool gesture : {false, true}) {
+        scene.setElements(test::mixedDrawing());
+        layer.update(images, s);
+        if (gesture)
+            layer.beginGesture();
+        QList<qsizetype> all;
+        for (qsizetype i = 0; i < scene.elements().size(); ++i)
+            all.append(i);
+        for (const QPointF move : moves) {
+            scene.editElements(all, [&](KorvelElement& e) {
+                e.x += move.x();
+                e.y += move.y();
+            });
+            layer.update(images, s);
+            Scene madeThere;
+            madeThere.setElements(scene.elements());
+            RenderCache::shared().clear();
+            ElementLayer fresh(madeThere);
+            fresh.update(images, s);
+            EXPECT_TRUE(samePixels(layer.image(), fresh.image()))
+                << (gesture ? "in a gesture, " : "") << "after a move by " << move.x() << ", " << move.y();
+        }
+        if (gesture)
+            layer.endGesture();
+    }
 }
 
 TEST_P(ElementLayerTest, APanByWholePixelsDrawsOnlyTheUncoveredStrips)

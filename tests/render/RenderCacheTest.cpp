@@ -26,6 +26,8 @@ TEST(RenderCache, SameInputsShareOneShape)
     copy.opacity = 0.2;
     copy.angle = 1;
     copy.locked = true;
+    copy.x = 301.25;
+    copy.y = -17;
     EXPECT_EQ(cache.shape(copy).get(), first.get());
     EXPECT_EQ(cache.size(), 1);
 }
@@ -39,8 +41,9 @@ TEST(RenderCache, EveryShapeInputMakesANewShape)
     base.textData = TextElementData{20, FontFamily::normal, TextAlign::left, "a"};
     const QList<std::pair<const char*, std::function<void(KorvelElement&)>>> edits{
         {"type", [](KorvelElement& e) { e.type = ElementType::arrow; }},
-        {"x", [](KorvelElement& e) { e.x = 1; }},
-        {"y", [](KorvelElement& e) { e.y = 1; }},
+        {"x placed nowhere", [](KorvelElement& e) { e.x = qInf(); }},
+        {"y placed nowhere", [](KorvelElement& e) { e.y = qQNaN(); }},
+        {"angle not a number", [](KorvelElement& e) { e.angle = qQNaN(); }},
         {"width", [](KorvelElement& e) { e.width = 11; }},
         {"height", [](KorvelElement& e) { e.height = -10; }},
         {"seed", [](KorvelElement& e) { e.seed = 8; }},
@@ -89,9 +92,9 @@ TEST(RenderCache, ClearDropsEverything)
 TEST(RenderCache, StaysWithinItsBoundAndKeepsRecentShapes)
 {
     RenderCache cache(5000);
-    KorvelElement recent = element(ElementType::rectangle, -1, -1, 10, 10);
+    KorvelElement recent = element(ElementType::rectangle, -1, -1, 7, 7);
     for (int i = 0; i < 2000; ++i) {
-        cache.shape(element(ElementType::rectangle, i, 0, 10, 10));
+        cache.shape(element(ElementType::rectangle, 0, 0, 10 + i, 10));
         cache.shape(recent);
         EXPECT_LE(cache.size(), 5000);
     }

@@ -165,6 +165,8 @@ TEST(ElementShape, AReducedLongLineDrawsLikeItsExactPoints)
         QPainter painter(&exact);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setTransform(scale);
+        // A shape lies about its element's corner.
+        painter.translate(line.x, line.y);
         painter.strokePath(shape.outline(), StrokePen::make(ElementRenderer::colorFromHex(line.strokeColor), 2));
     }
     const int ink = test::inkIn(exact, exact.rect());
