@@ -52,7 +52,7 @@ struct ElementShape {
     bool strokeIsDashed(double tolerance) const;
     QPainterPath flatFillOutline(double tolerance) const;
     // Dots are many and cheap to trace: each call makes them afresh from
-    // their centres and pieces rather than keeping a path of them.
+    // their centres and cut outlines rather than keeping a path of them.
     QPainterPath flatDots(double tolerance) const;
     std::optional<ArrowheadWings> arrowhead;
     // The element's dash lengths in world units; empty for a solid stroke.
