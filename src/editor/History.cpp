@@ -117,15 +117,25 @@ std::optional<Delta> History::computeDelta(const Snapshot& from, const Snapshot&
     return SnapshotDiff::compute(from, to);
 }
 
+void History::keep(Snapshot snapshot, const Scene& scene)
+{
+    m_lastSnapshot = std::move(snapshot);
+    m_lastMark = scene.editMark();
+}
+
 void History::capture(Scene& scene, AppState& appState)
 {
     Snapshot current = snapshotOf(scene, appState);
     if (!m_lastSnapshot) {
-        m_lastSnapshot = std::move(current);
+        keep(std::move(current), scene);
         return;
     }
-    std::optional<Delta> delta = computeDelta(*m_lastSnapshot, current);
-    m_lastSnapshot = std::move(current);
+    const std::optional<QList<qsizetype>> edited = scene.editedSince(m_lastMark);
+    std::optional<Delta> delta = edited
+        ? SnapshotDiff::computeEdited(*m_lastSnapshot, current, *edited,
+              [&scene](const QString& id) { return scene.indexOf(id); })
+        : computeDelta(*m_lastSnapshot, current);
+    keep(std::move(current), scene);
     if (!delta)
         return;
 
@@ -156,7 +166,7 @@ void History::undo(Scene& scene, AppState& appState)
     if (entry.appStateChanges)
         appState.setSelectedElementIds(entry.appStateChanges->old.selectedElementIds);
     m_redoStack.append(std::move(entry));
-    m_lastSnapshot = snapshotOf(scene, appState);
+    keep(snapshotOf(scene, appState), scene);
     emit undoStackChanged();
     emit redoStackChanged();
 }
@@ -171,7 +181,7 @@ void History::redo(Scene& scene, AppState& appState)
     if (entry.appStateChanges)
         appState.setSelectedElementIds(entry.appStateChanges->newValue.selectedElementIds);
     m_undoStack.append(std::move(entry));
-    m_lastSnapshot = snapshotOf(scene, appState);
+    keep(snapshotOf(scene, appState), scene);
     emit undoStackChanged();
     emit redoStackChanged();
 }
