@@ -130,12 +130,23 @@ void History::capture(Scene& scene, AppState& appState)
         keep(std::move(current), scene);
         return;
     }
+    std::optional<Delta> delta;
     const std::optional<QList<qsizetype>> edited = scene.editedSince(m_lastMark);
-    std::optional<Delta> delta = edited
-        ? SnapshotDiff::computeEdited(*m_lastSnapshot, current, *edited,
-              [&scene](const QString& id) { return scene.indexOf(id); })
-        : computeDelta(*m_lastSnapshot, current);
-    keep(std::move(current), scene);
+    if (edited && m_lastSnapshot->elements.size() == current.elements.size()) {
+        delta = SnapshotDiff::computeEdited(*m_lastSnapshot, current, *edited,
+            [&scene](const QString& id) { return scene.indexOf(id); });
+        // The snapshot takes over the edited elements rather than sharing
+        // the scene's list: sharing it would make the scene's next edit copy
+        // every element of the drawing, and this snapshot's end free them.
+        QList<KorvelElement>& kept = m_lastSnapshot->elements;
+        for (const qsizetype i : *edited)
+            kept[i] = current.elements.at(i);
+        m_lastSnapshot->selectedElementIds = current.selectedElementIds;
+        m_lastMark = scene.editMark();
+    } else {
+        delta = computeDelta(*m_lastSnapshot, current);
+        keep(std::move(current), scene);
+    }
     if (!delta)
         return;
 

@@ -149,13 +149,8 @@ std::optional<Delta> computeEdited(const Snapshot& from, const Snapshot& to, con
     if (to.elements.size() != count)
         return compute(from, to);
     ElementDelta elements;
-    qsizetype previous = -1;
+    elements.modifiedElements.reserve(edited.size());
     for (const qsizetype i : edited) {
-        // Out of order or out of range: the caller's account cannot be
-        // trusted, so every element is compared.
-        if (i <= previous || i >= count)
-            return compute(from, to);
-        previous = i;
         const KorvelElement& before = from.elements[i];
         const KorvelElement& after = to.elements[i];
         // A repeated id is stood for by its first occurrence, as in the
