@@ -83,8 +83,8 @@ private:
     // device pixels it covered to `covered`: an element that only took
     // other colours keeps its shape and extent and joins `repainted`; any
     // other change drops them and joins `changed`, to be measured again.
-    void catchUp(qsizetype index, const KorvelElement& now, QRegion* covered, std::vector<qsizetype>& repainted,
-        std::vector<qsizetype>& changed);
+    void catchUp(qsizetype index, const KorvelElement& now, std::vector<QRect>& covered,
+        std::vector<qsizetype>& repainted, std::vector<qsizetype>& changed);
     void measure(const std::vector<qsizetype>& indices);
     // The device pixels an element may touch under the current setting.
     QRect deviceRect(const std::optional<QRectF>& extent) const;
