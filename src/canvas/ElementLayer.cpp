@@ -55,6 +55,23 @@ bool onlyRepainted(const KorvelElement& before, const KorvelElement& after)
     return recoloured == before;
 }
 
+// The union of `rects`, merged in pairs and then pairs of pairs: adding
+// them one by one to a region costs the square of their number.
+QRegion unionOf(const std::vector<QRect>& rects)
+{
+    std::vector<QRegion> parts;
+    parts.reserve(rects.size());
+    for (const QRect& r : rects)
+        if (!r.isEmpty())
+            parts.emplace_back(r);
+    if (parts.empty())
+        return {};
+    for (size_t step = 1; step < parts.size(); step *= 2)
+        for (size_t i = 0; i + step < parts.size(); i += 2 * step)
+            parts[i] += parts[i + step];
+    return parts.front();
+}
+
 qint64 area(const QRegion& region)
 {
     qint64 total = 0;
@@ -171,6 +188,8 @@ void ElementLayer::syncElements(QRegion* dirty)
     // Elements that only took other colours: their pixels change where they
     // already were, and their shapes and extents stay.
     std::vector<qsizetype> repainted;
+    // Where the elements that changed were drawn before.
+    std::vector<QRect> before;
     if (!whole) {
         // The elements the scene named, each once.
         std::sort(edited.begin(), edited.end());
@@ -178,14 +197,17 @@ void ElementLayer::syncElements(QRegion* dirty)
         for (const qsizetype i : edited) {
             if (i < 0 || i >= count)
                 continue;
-            catchUp(i, current[i], &m_vacated, repainted, changed);
+            catchUp(i, current[i], before, repainted, changed);
         }
+        m_vacated = unionOf(before);
         if (dirty)
             *dirty += m_vacated;
     } else if (known == count) {
         // Edits in place: only the elements that differ.
         for (qsizetype i = 0; i < count; ++i)
-            catchUp(i, current[i], dirty, repainted, changed);
+            catchUp(i, current[i], before, repainted, changed);
+        if (dirty)
+            *dirty += unionOf(before);
     } else {
         // Insertions and removals: what lies between the common start and
         // the common end of the two lists.
@@ -196,9 +218,11 @@ void ElementLayer::syncElements(QRegion* dirty)
         qsizetype tail = 0;
         while (tail < shorter - head && m_entries[size_t(known - 1 - tail)].element == current[count - 1 - tail])
             ++tail;
-        if (dirty)
+        if (dirty) {
             for (qsizetype i = head; i < known - tail; ++i)
-                *dirty += deviceRect(m_entries[size_t(i)].extent);
+                before.push_back(deviceRect(m_entries[size_t(i)].extent));
+            *dirty += unionOf(before);
+        }
         std::vector<Entry> entries;
         entries.reserve(size_t(count));
         std::move(m_entries.begin(), m_entries.begin() + head, std::back_inserter(entries));
@@ -210,9 +234,13 @@ void ElementLayer::syncElements(QRegion* dirty)
         m_entries = std::move(entries);
     }
     measure(changed);
-    if (dirty)
+    if (dirty) {
+        std::vector<QRect> after;
+        after.reserve(changed.size());
         for (qsizetype i : changed)
-            *dirty += deviceRect(m_entries[size_t(i)].extent);
+            after.push_back(deviceRect(m_entries[size_t(i)].extent));
+        *dirty += unionOf(after);
+    }
     if (whole)
         return;
     // A gesture lifts every element that changed, repainted ones too, in
@@ -224,14 +252,13 @@ void ElementLayer::syncElements(QRegion* dirty)
     m_lastChanged = std::move(changed);
 }
 
-void ElementLayer::catchUp(qsizetype index, const KorvelElement& now, QRegion* covered,
+void ElementLayer::catchUp(qsizetype index, const KorvelElement& now, std::vector<QRect>& covered,
     std::vector<qsizetype>& repainted, std::vector<qsizetype>& changed)
 {
     Entry& entry = m_entries[size_t(index)];
     if (entry.element == now)
         return;
-    if (covered)
-        *covered += deviceRect(entry.extent);
+    covered.push_back(deviceRect(entry.extent));
     // The cache keys compare numbers bitwise, where the record's equality
     // takes -0 for 0. An element that only moved keeps its shape.
     const bool sameShape = RenderCache::Key::of(now) == RenderCache::Key::of(entry.element);
@@ -371,10 +398,13 @@ void ElementLayer::endGesture()
 
 void ElementLayer::dropLift()
 {
-    if (m_liftedCount > 0)
+    if (m_liftedCount > 0) {
+        std::vector<QRect> lifted;
         for (size_t i = 0; i < m_lifted.size() && i < m_entries.size(); ++i)
             if (m_lifted[i])
-                m_settle += deviceRect(m_entries[i].extent);
+                lifted.push_back(deviceRect(m_entries[i].extent));
+        m_settle += unionOf(lifted);
+    }
     m_lifted.clear();
     m_liftedCount = 0;
     m_still = QImage();

@@ -83,8 +83,8 @@ private:
     // device pixels it covered to `covered`: an element that only took
     // other colours keeps its shape and extent and joins `repainted`; any
     // other change drops them and joins `changed`, to be measured again.
-    void catchUp(qsizetype index, const KorvelElement& now, QRegion* covered, std::vector<qsizetype>& repainted,
-        std::vector<qsizetype>& changed);
+    void catchUp(qsizetype index, const KorvelElement& now, std::vector<QRect>& covered,
+        std::vector<qsizetype>& repainted, std::vector<qsizetype>& changed);
     // Measures the entries at `indices`, making the shapes they lack.
     void measure(const std::vector<qsizetype>& indices);
     std::shared_ptr<const ElementShape> shapeFor(qsizetype index) const;

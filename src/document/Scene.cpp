@@ -2,19 +2,34 @@
 
 #include "document/BoxGeometry.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
 namespace korvel {
 
+namespace {
+
+quint64 freshEra()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
+
 Scene::Scene(QObject* parent)
     : QObject(parent)
+    , m_era(freshEra())
 {
 }
 
 void Scene::changed()
 {
     m_indexValid = false;
+    m_era = freshEra();
+    m_editedAt.clear();
     emit elementsChanged();
 }
 
@@ -25,6 +40,10 @@ void Scene::edited(const QList<qsizetype>& indices, bool sameIds)
         return;
     }
     // The id map stays valid: no element moved and no id changed.
+    m_editedAt.resize(size_t(m_elements.size()), 0);
+    ++m_edits;
+    for (const qsizetype i : indices)
+        m_editedAt[size_t(i)] = m_edits;
     emit elementsEdited(indices);
     emit elementsChanged();
 }
@@ -140,17 +159,54 @@ QList<KorvelElement> Scene::visibleElements(const QRectF& bounds, double zoom, Q
     return elementsIn(QRectF(-scrollOffset.x(), -scrollOffset.y(), w / zoom, h / zoom));
 }
 
+void Scene::ensureIndex() const
+{
+    if (m_indexValid)
+        return;
+    m_index.clear();
+    m_index.reserve(m_elements.size());
+    // Walking down lets the lowest index of a duplicated id win.
+    for (qsizetype i = m_elements.size() - 1; i >= 0; --i)
+        m_index.insert(m_elements[i].id, i);
+    m_indexValid = true;
+}
+
 qsizetype Scene::indexOf(const QString& id) const
 {
-    if (!m_indexValid) {
-        m_index.clear();
-        m_index.reserve(m_elements.size());
-        // Walking down lets the lowest index of a duplicated id win.
-        for (qsizetype i = m_elements.size() - 1; i >= 0; --i)
-            m_index.insert(m_elements[i].id, i);
-        m_indexValid = true;
-    }
+    ensureIndex();
     return m_index.value(id, -1);
+}
+
+QList<qsizetype> Scene::indicesOf(const QSet<QString>& ids) const
+{
+    ensureIndex();
+    QList<qsizetype> indices;
+    if (m_index.size() != m_elements.size()) {
+        // An id repeats: only a walk finds every element that bears it.
+        for (qsizetype i = 0; i < m_elements.size(); ++i)
+            if (ids.contains(m_elements[i].id))
+                indices.append(i);
+        return indices;
+    }
+    indices.reserve(ids.size());
+    for (const QString& id : ids)
+        if (const qsizetype i = m_index.value(id, -1); i >= 0)
+            indices.append(i);
+    std::sort(indices.begin(), indices.end());
+    return indices;
+}
+
+std::optional<QList<qsizetype>> Scene::editedSince(const EditMark& mark) const
+{
+    if (mark.era != m_era || mark.edits > m_edits)
+        return std::nullopt;
+    QList<qsizetype> indices;
+    if (mark.edits == m_edits)
+        return indices;
+    for (size_t i = 0; i < m_editedAt.size(); ++i)
+        if (m_editedAt[i] > mark.edits)
+            indices.append(qsizetype(i));
+    return indices;
 }
 
 } // namespace korvel

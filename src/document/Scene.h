@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace korvel {
 
@@ -72,6 +74,22 @@ public:
     // Index of the first element with `id`, or -1. Backed by a map that is
     // rebuilt lazily after a change, so loops can look ids up cheaply.
     qsizetype indexOf(const QString& id) const;
+    // The indices of every element whose id is in `ids`, ascending; costs
+    // what `ids` holds rather than what the drawing holds while no id
+    // repeats.
+    QList<qsizetype> indicesOf(const QSet<QString>& ids) const;
+
+    // A moment in the list's life, to ask later what changed after it.
+    struct EditMark {
+        quint64 era = 0;
+        quint64 edits = 0;
+    };
+    EditMark editMark() const { return {m_era, m_edits}; }
+    // The indices of the elements edited in place since `mark`, ascending;
+    // every other element is as it was then. Nothing when the scene cannot
+    // say: since then the list was replaced, grew, shrank or was reordered,
+    // an edit changed an id, or `mark` is another scene's.
+    std::optional<QList<qsizetype>> editedSince(const EditMark& mark) const;
 
 signals:
     // Every change of the elements.
@@ -84,10 +102,19 @@ signals:
 private:
     void changed();
     void edited(const QList<qsizetype>& indices, bool sameIds);
+    void ensureIndex() const;
 
     QList<KorvelElement> m_elements;
     mutable QHash<QString, qsizetype> m_index;
     mutable bool m_indexValid = false;
+    // Every change that is not an edit in place starts a new era, and eras
+    // are never reused by any scene, so a mark of an older era (or of
+    // another scene) answers nothing. Within an era the edits are counted
+    // and each index keeps the count of its last edit: asking what changed
+    // costs a pass over plain numbers, never a comparison of elements.
+    quint64 m_era;
+    quint64 m_edits = 0;
+    std::vector<quint64> m_editedAt;
 };
 
 } // namespace korvel

@@ -117,15 +117,36 @@ std::optional<Delta> History::computeDelta(const Snapshot& from, const Snapshot&
     return SnapshotDiff::compute(from, to);
 }
 
+void History::keep(Snapshot snapshot, const Scene& scene)
+{
+    m_lastSnapshot = std::move(snapshot);
+    m_lastMark = scene.editMark();
+}
+
 void History::capture(Scene& scene, AppState& appState)
 {
     Snapshot current = snapshotOf(scene, appState);
     if (!m_lastSnapshot) {
-        m_lastSnapshot = std::move(current);
+        keep(std::move(current), scene);
         return;
     }
-    std::optional<Delta> delta = computeDelta(*m_lastSnapshot, current);
-    m_lastSnapshot = std::move(current);
+    std::optional<Delta> delta;
+    const std::optional<QList<qsizetype>> edited = scene.editedSince(m_lastMark);
+    if (edited && m_lastSnapshot->elements.size() == current.elements.size()) {
+        delta = SnapshotDiff::computeEdited(*m_lastSnapshot, current, *edited,
+            [&scene](const QString& id) { return scene.indexOf(id); });
+        // The snapshot takes over the edited elements rather than sharing
+        // the scene's list: sharing it would make the scene's next edit copy
+        // every element of the drawing, and this snapshot's end free them.
+        QList<KorvelElement>& kept = m_lastSnapshot->elements;
+        for (const qsizetype i : *edited)
+            kept[i] = current.elements.at(i);
+        m_lastSnapshot->selectedElementIds = current.selectedElementIds;
+        m_lastMark = scene.editMark();
+    } else {
+        delta = computeDelta(*m_lastSnapshot, current);
+        keep(std::move(current), scene);
+    }
     if (!delta)
         return;
 
@@ -156,7 +177,7 @@ void History::undo(Scene& scene, AppState& appState)
     if (entry.appStateChanges)
         appState.setSelectedElementIds(entry.appStateChanges->old.selectedElementIds);
     m_redoStack.append(std::move(entry));
-    m_lastSnapshot = snapshotOf(scene, appState);
+    keep(snapshotOf(scene, appState), scene);
     emit undoStackChanged();
     emit redoStackChanged();
 }
@@ -171,7 +192,7 @@ void History::redo(Scene& scene, AppState& appState)
     if (entry.appStateChanges)
         appState.setSelectedElementIds(entry.appStateChanges->newValue.selectedElementIds);
     m_undoStack.append(std::move(entry));
-    m_lastSnapshot = snapshotOf(scene, appState);
+    keep(snapshotOf(scene, appState), scene);
     emit undoStackChanged();
     emit redoStackChanged();
 }

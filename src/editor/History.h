@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/Scene.h"
 #include "editor/Delta.h"
 #include "editor/Snapshot.h"
 
@@ -11,7 +12,6 @@ namespace korvel {
 
 class AppState;
 class Clock;
-class Scene;
 
 // A window's undo and redo. Nothing records commands: after a change, its
 // author calls capture(), which compares the scene's elements and the
@@ -55,12 +55,17 @@ signals:
     void redoStackChanged();
 
 private:
+    // Takes the snapshot of now as the next capture's baseline.
+    void keep(Snapshot snapshot, const Scene& scene);
     static Snapshot snapshotOf(const Scene& scene, const AppState& appState);
 
     const Clock& m_clock;
     QList<Delta> m_undoStack;
     QList<Delta> m_redoStack;
     std::optional<Snapshot> m_lastSnapshot;
+    // The scene's moment of the last snapshot: what the scene edited in
+    // place since is all that the next capture has to compare.
+    Scene::EditMark m_lastMark;
     // When the last entry was recorded or merged, in seconds since 1970.
     std::optional<double> m_lastCaptureTime;
 };

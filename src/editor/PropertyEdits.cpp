@@ -107,11 +107,7 @@ void PropertyEdits::updateSelectedElements(Change change)
     const QSet<QString> selection = m_appState.selectedElementIds();
     if (selection.isEmpty())
         return;
-    QList<qsizetype> selected;
-    const QList<KorvelElement>& elements = m_scene.elements();
-    for (qsizetype i = 0; i < elements.size(); ++i)
-        if (selection.contains(elements[i].id))
-            selected.append(i);
+    const QList<qsizetype> selected = m_scene.indicesOf(selection);
     if (selected.empty())
         return;
     bool changed = false;

@@ -120,6 +120,18 @@ ElementDelta compareById(const Elements& from, const Elements& to)
     return delta;
 }
 
+std::optional<Delta> deltaOf(ElementDelta elements, const Snapshot& from, const Snapshot& to)
+{
+    Delta delta;
+    if (!elements.isEmpty())
+        delta.parts.append(std::move(elements));
+    if (from.selectedElementIds != to.selectedElementIds)
+        delta.appStateChanges = Change<PartialAppState>{{from.selectedElementIds}, {to.selectedElementIds}};
+    if (delta.parts.isEmpty() && !delta.appStateChanges)
+        return std::nullopt;
+    return delta;
+}
+
 } // namespace
 
 std::optional<Delta> compute(const Snapshot& from, const Snapshot& to)
@@ -127,14 +139,26 @@ std::optional<Delta> compute(const Snapshot& from, const Snapshot& to)
     std::optional<ElementDelta> elements = compareInPlace(from.elements, to.elements);
     if (!elements)
         elements = compareById(from.elements, to.elements);
-    Delta delta;
-    if (!elements->isEmpty())
-        delta.parts.append(std::move(*elements));
-    if (from.selectedElementIds != to.selectedElementIds)
-        delta.appStateChanges = Change<PartialAppState>{{from.selectedElementIds}, {to.selectedElementIds}};
-    if (delta.parts.isEmpty() && !delta.appStateChanges)
-        return std::nullopt;
-    return delta;
+    return deltaOf(std::move(*elements), from, to);
+}
+
+std::optional<Delta> computeEdited(const Snapshot& from, const Snapshot& to, const QList<qsizetype>& edited,
+    const std::function<qsizetype(const QString&)>& firstIndexOf)
+{
+    const qsizetype count = from.elements.size();
+    if (to.elements.size() != count)
+        return compute(from, to);
+    ElementDelta elements;
+    elements.modifiedElements.reserve(edited.size());
+    for (const qsizetype i : edited) {
+        const KorvelElement& before = from.elements[i];
+        const KorvelElement& after = to.elements[i];
+        // A repeated id is stood for by its first occurrence, as in the
+        // full comparison.
+        if (!(before == after) && firstIndexOf(before.id) == i)
+            elements.modifiedElements.append({before, after});
+    }
+    return deltaOf(std::move(elements), from, to);
 }
 
 } // namespace korvel::SnapshotDiff

@@ -3,6 +3,7 @@
 #include "editor/Delta.h"
 #include "editor/Snapshot.h"
 
+#include <functional>
 #include <optional>
 
 namespace korvel {
@@ -15,6 +16,14 @@ namespace SnapshotDiff {
 
 // Nothing when neither the elements nor the selection differ.
 std::optional<Delta> compute(const Snapshot& from, const Snapshot& to);
+
+// The same difference when `to` holds `from`'s elements in the same order
+// under the same ids, changed at most at the indices `edited` (ascending,
+// each once): only those are compared, so a capture costs what changed
+// rather than what the drawing holds. `firstIndexOf` says where an id first
+// occurs in either list. Lists of different lengths are compared whole.
+std::optional<Delta> computeEdited(const Snapshot& from, const Snapshot& to, const QList<qsizetype>& edited,
+    const std::function<qsizetype(const QString&)>& firstIndexOf);
 
 } // namespace SnapshotDiff
 } // namespace korvel

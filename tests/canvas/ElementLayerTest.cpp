@@ -142,6 +142,47 @@ TEST_P(ElementLayerTest, ARestyleDrawsWhatAFreshLayerDraws)
     EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s)));
 }
 
+// A restyle of many elements spread over the picture, overlapping each other
+// and the untouched ones, as a press on a large selection makes it: their
+// areas, merged into one region, are drawn in bands on several threads and
+// show what a fresh layer shows.
+TEST_P(ElementLayerTest, ARestyleOfManyScatteredElementsDrawsWhatAFreshLayerDraws)
+{
+    QList<KorvelElement> crowd;
+    for (int copy = 0; copy < 20; ++copy)
+        for (KorvelElement e : test::mixedDrawing()) {
+            e.id += QStringLiteral("-%1").arg(copy);
+            e.x += 3 * copy;
+            e.y += 2 * copy;
+            crowd.append(e);
+        }
+    scene.setElements(crowd);
+    const ElementLayer::Setting s = setting();
+    layer.update(images, s);
+    // Every other element on the left.
+    QList<qsizetype> some;
+    for (qsizetype i = 0; i < crowd.size(); i += 2)
+        if (crowd[i].x < 200)
+            some.append(i);
+    ASSERT_GE(some.size(), 64) << "enough to be measured and drawn on several threads";
+    const QList<std::pair<const char*, std::function<void(KorvelElement&)>>> restyles{
+        {"stroke colour", [](KorvelElement& e) { e.strokeColor = "#6741d9"; }},
+        {"background and opacity", [](KorvelElement& e) {
+             e.backgroundColor = "#a5d8ff";
+             e.opacity = 0.6;
+         }},
+    };
+    for (const auto& [what, restyle] : restyles) {
+        scene.editElements(some, restyle);
+        layer.update(images, s);
+        EXPECT_FALSE(layer.lastDrawnRegion().isEmpty()) << what;
+        if (s.transform.zoom < 2) {
+            EXPECT_LT(area(layer.lastDrawnRegion()), wholeArea()) << what;
+        }
+        EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s))) << what;
+    }
+}
+
 // During a gesture the changing elements are lifted over a kept picture of
 // the rest: moving the top element shows what a full redraw shows at every
 // step, and once the gesture ends an element moved from under others is

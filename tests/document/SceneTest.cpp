@@ -150,5 +150,36 @@ TEST_F(SceneTest, InPlaceEditsNameTheElementsTheyChanged)
     EXPECT_EQ(scene.indexOf("B"), -1);
 }
 
+// The elements bearing selected ids, found by lookup or, once an id
+// repeats, by a walk that finds every bearer.
+TEST_F(SceneTest, IndicesOfIdsFindEveryBearerInOrder)
+{
+    EXPECT_EQ(scene.indicesOf({"C", "A", "X"}), (QList<qsizetype>{0, 2}));
+    scene.addElement(box("A", 5, 5, 1, 1));
+    EXPECT_EQ(scene.indicesOf({"C", "A"}), (QList<qsizetype>{0, 2, 3}));
+    EXPECT_TRUE(scene.indicesOf({}).isEmpty());
+}
+
+// What changed since a mark: the edited indices while the list only took
+// edits in place; nothing once it changed otherwise, or for another scene.
+TEST_F(SceneTest, EditsSinceAMark)
+{
+    const Scene::EditMark mark = scene.editMark();
+    EXPECT_EQ(scene.editedSince(mark), QList<qsizetype>{});
+    scene.editElements({2, 0}, [](KorvelElement& e) { e.x += 1; });
+    scene.deleteElement("C");
+    const Scene::EditMark later = scene.editMark();
+    scene.updateElement(box("B", 1, 1, 1, 1));
+    EXPECT_EQ(scene.editedSince(mark), (QList<qsizetype>{0, 1, 2}));
+    EXPECT_EQ(scene.editedSince(later), QList<qsizetype>{1});
+
+    Scene other;
+    other.setElements(scene.elements());
+    EXPECT_FALSE(other.editedSince(mark).has_value());
+    scene.moveForward("A");
+    EXPECT_FALSE(scene.editedSince(later).has_value());
+    EXPECT_EQ(scene.editedSince(scene.editMark()), QList<qsizetype>{});
+}
+
 } // namespace
 } // namespace korvel
