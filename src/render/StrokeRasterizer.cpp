@@ -158,28 +158,21 @@ public:
     {
         const int count = path.elementCount();
         m_points.reserve(size_t(count));
-        m_ends.reserve(size_t(count));
+        m_starts.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
             const QPainterPath::Element e = path.elementAt(i);
             const QPointF p = toDevice.map(QPointF(e.x, e.y));
-            if (e.type == QPainterPath::MoveToElement || m_points.empty()) {
-                m_starts.push_back(m_points.size());
-            } else if (p == m_points.back()) {
+            const bool start = e.type == QPainterPath::MoveToElement || m_points.empty();
+            if (!start && p == m_points.back())
                 continue;
-            }
             m_points.push_back(p);
+            m_starts.push_back(start);
         }
-        m_starts.push_back(m_points.size());
-        // The end of the subpath each point belongs to.
-        m_ends.assign(m_points.size(), 0);
-        for (size_t s = 0; s + 1 < m_starts.size(); ++s)
-            for (size_t i = m_starts[s]; i < m_starts[s + 1]; ++i)
-                m_ends[i] = m_starts[s + 1];
     }
 
     size_t size() const { return m_points.size(); }
     // Whether a piece starts at point `i`.
-    bool startsPiece(size_t i) const { return i + 1 < m_ends[i]; }
+    bool startsPiece(size_t i) const { return i + 1 < m_points.size() && !m_starts[i + 1]; }
 
     // Piece `i` from point `i` to the next, `halfWidth` to either side.
     PieceOutline outline(size_t i, double halfWidth, double miterLimit) const
@@ -193,7 +186,7 @@ public:
         o.body[1] = b + n1;
         o.body[2] = b - n1;
         o.body[3] = a - n1;
-        if (i + 2 >= m_ends[i])
+        if (i + 2 >= m_points.size() || m_starts[i + 2])
             return o;
         const QPointF d2 = unit(m_points[i + 2] - b);
         const double cross = d1.x() * d2.y() - d1.y() * d2.x();
@@ -229,8 +222,8 @@ private:
     static QPointF unit(QPointF v) { return v / std::hypot(v.x(), v.y()); }
 
     std::vector<QPointF> m_points;
-    std::vector<size_t> m_starts;
-    std::vector<size_t> m_ends;
+    // Whether each point starts a subpath.
+    std::vector<bool> m_starts;
 };
 
 quint8 channelTimes(int channel, int alpha)
@@ -253,7 +246,7 @@ bool StrokeRasterizer::canDraw(const QPainter& painter)
         && std::abs(skew) <= 1e-9 * x;
 }
 
-void StrokeRasterizer::stroke(QPainter& painter, const QPainterPath& path, double width, const QColor& color,
+void StrokeRasterizer::stroke(QPainter& painter, QPainterPath path, double width, const QColor& color,
     double miterLimit, const QRect& device)
 {
     const QTransform toDevice = painter.worldTransform();
@@ -261,15 +254,18 @@ void StrokeRasterizer::stroke(QPainter& painter, const QPainterPath& path, doubl
     if (device.isEmpty() || !(halfWidth > 0) || color.alpha() == 0)
         return;
     const DevicePolyline line(path, toDevice);
+    // The stroke lives on in device pixels only: a long one is the most
+    // memory a band holds.
+    path = QPainterPath();
     if (line.size() < 2)
         return;
 
     // Each strip's pieces, and the columns they reach.
     const int strips = (device.height() + kStripRows - 1) / kStripRows;
-    auto pieces = std::vector<std::vector<size_t>>(size_t(strips));
+    auto pieces = std::vector<std::vector<quint32>>(size_t(strips));
     std::vector<double> lefts(size_t(strips), INFINITY);
     std::vector<double> rights(size_t(strips), -INFINITY);
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
+    for (quint32 i = 0; i + 1 < line.size(); ++i) {
         if (!line.startsPiece(i))
             continue;
         const QRectF box = line.outline(i, halfWidth, miterLimit).bounds();
@@ -302,7 +298,7 @@ void StrokeRasterizer::stroke(QPainter& painter, const QPainterPath& path, doubl
             continue;
         const QPointF origin(left, top);
         Coverage coverage(right - left, rows);
-        for (const size_t i : pieces[size_t(s)]) {
+        for (const quint32 i : pieces[size_t(s)]) {
             PieceOutline o = line.outline(i, halfWidth, miterLimit);
             for (QPointF& p : o.body)
                 p -= origin;

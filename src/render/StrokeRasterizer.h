@@ -24,7 +24,7 @@ public:
     // Strokes `path` (moves and lines) `width` world units wide in `color`,
     // changing no pixel outside `device` (the painter's device pixels) nor
     // outside its clip. The painter's opacity applies.
-    static void stroke(QPainter& painter, const QPainterPath& path, double width, const QColor& color,
+    static void stroke(QPainter& painter, QPainterPath path, double width, const QColor& color,
         double miterLimit, const QRect& device);
 };
 
