@@ -219,7 +219,13 @@ public:
     }
 
 private:
-    static QPointF unit(QPointF v) { return v / std::hypot(v.x(), v.y()); }
+    // hypot's care for overflow costs a tenth of the drawing; only pieces
+    // of astronomical length need it.
+    static QPointF unit(QPointF v)
+    {
+        const double squared = v.x() * v.x() + v.y() * v.y();
+        return v / (std::isfinite(squared) ? std::sqrt(squared) : std::hypot(v.x(), v.y()));
+    }
 
     std::vector<QPointF> m_points;
     // Whether each point starts a subpath.
