@@ -1,5 +1,7 @@
 #include "render/StrokeRasterizer.h"
 
+#include "render/PlaneDistance.h"
+
 #include <QImage>
 #include <QPaintDevice>
 #include <algorithm>
@@ -219,13 +221,7 @@ public:
     }
 
 private:
-    // hypot's care for overflow costs a tenth of the drawing; only pieces
-    // of astronomical length need it.
-    static QPointF unit(QPointF v)
-    {
-        const double squared = v.x() * v.x() + v.y() * v.y();
-        return v / (std::isfinite(squared) ? std::sqrt(squared) : std::hypot(v.x(), v.y()));
-    }
+    static QPointF unit(QPointF v) { return v / planeLength(v); }
 
     std::vector<QPointF> m_points;
     // Whether each point starts a subpath.
