@@ -185,13 +185,7 @@ void TextBlock::layOutLine(const QString& text, const QFont& font, const TextBlo
         return;
     }
     QTextLayout layout(text.mid(line.start, line.length), font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine laid = layout.createLine();
-    layout.endLayout();
+    const QTextLine laid = TextBlockAdvances::layOutLine(layout);
     if (!laid.isValid())
         return;
     line.width = laid.naturalTextWidth();

@@ -30,13 +30,7 @@ Laid laidOutByQt(const QString& text, const QFont& font, const QRawFont& face)
 {
     Laid laid;
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
+    const QTextLine line = TextBlockAdvances::layOutLine(layout);
     if (!line.isValid())
         return laid;
     laid.width = line.naturalTextWidth();
@@ -56,6 +50,18 @@ QMutex tablesMutex;
 QHash<QString, std::shared_ptr<const TextBlockAdvances>> tables;
 
 } // namespace
+
+QTextLine TextBlockAdvances::layOutLine(QTextLayout& layout)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+}
 
 std::shared_ptr<const TextBlockAdvances> TextBlockAdvances::forFont(const QFont& font)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QTextLayout>
 #include <QStringView>
 #include <bitset>
 #include <memory>
@@ -22,6 +23,10 @@ public:
     // comes from another face or the check finds that Qt's shaping of the
     // face is not pair by pair. Safe from any thread.
     static std::shared_ptr<const TextBlockAdvances> forFont(const QFont& font);
+
+    // Lays out the whole of `layout` as a block's line: one line, never
+    // wrapped, its trailing spaces counted in its width.
+    static QTextLine layOutLine(QTextLayout& layout);
 
     // Appends the glyphs of `line` and their offsets along the baseline, and
     // gives its width; nothing, and nothing appended, when a character is
