@@ -12,7 +12,7 @@ namespace korvel {
 // antialiased scanline coverage, a strip of device rows at a time, each
 // strip seeing only the pieces that reach it. Qt outlines a dense stroke
 // whole and its rasterizer then walks every edge of that outline for each
-// part drawn; here each piece is outlined once, where it lies, and the
+// area drawn; here each piece is outlined once, where it lies, and the
 // coverage of the pieces is summed and clamped per pixel as Qt's non-zero
 // fill of its own outline does.
 class StrokeRasterizer {

@@ -14,7 +14,7 @@ namespace korvel {
 // as the advance of each character by the one after it: measured once per
 // face and pixel size from Qt's own layout of every pair, then checked
 // against Qt's layout of a long mixed line. Lines of those characters then
-// lay out from the table, to the same glyphs and offsets, at a tiny part of
+// lay out from the table, to the same glyphs and offsets, at a fraction of
 // the cost of shaping them, which for a drawing of megabytes of text is
 // most of the time it takes to open.
 class TextBlockAdvances {

@@ -87,9 +87,9 @@ TEST(StrokeRasterizer, DrawsWhatQtStrokes)
     }
 }
 
-// Drawn in parts, each part limited to its own pixels, the stroke is the
-// one drawn whole, and nothing outside the part changes.
-TEST(StrokeRasterizer, PartsDrawTheWhole)
+// Drawn tile by tile, each tile limited to its own pixels, the stroke is the
+// one drawn whole, and nothing outside a tile changes.
+TEST(StrokeRasterizer, TilesDrawTheWhole)
 {
     const Case c = cases()[6];
     const auto stroke = [&](const QRect& device) {
@@ -98,14 +98,14 @@ TEST(StrokeRasterizer, PartsDrawTheWhole)
     const QImage whole = drawn(c, stroke(QRect(0, 0, 200, 160)));
     const QImage left = drawn(c, stroke(QRect(0, 0, 77, 160)));
     EXPECT_EQ(test::inkIn(left, QRect(77, 0, 123, 160)), 0);
-    QImage parts = test::canvas(200, 160);
+    QImage tiled = test::canvas(200, 160);
     {
-        QPainter painter(&parts);
-        for (const QRect& part : {QRect(0, 0, 77, 101), QRect(77, 0, 123, 101), QRect(0, 101, 200, 59)})
-            stroke(part)(painter);
+        QPainter painter(&tiled);
+        for (const QRect& tile : {QRect(0, 0, 77, 101), QRect(77, 0, 123, 101), QRect(0, 101, 200, 59)})
+            stroke(tile)(painter);
     }
     EXPECT_GT(test::inkIn(whole, whole.rect()), 0);
-    EXPECT_LE(test::largestChannelDifference(parts, whole), 1);
+    EXPECT_LE(test::largestChannelDifference(tiled, whole), 1);
 }
 
 TEST(StrokeRasterizer, DrawsOnlyWhereCirclesStayCircles)
