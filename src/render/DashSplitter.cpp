@@ -1,5 +1,7 @@
 #include "render/DashSplitter.h"
 
+#include "render/PlaneDistance.h"
+
 #include <QList>
 #include <QPolygonF>
 #include <cmath>
@@ -12,7 +14,7 @@ double lengthOf(const QPolygonF& line)
 {
     double length = 0;
     for (int i = 1; i < line.size(); ++i)
-        length += std::hypot(line[i].x() - line[i - 1].x(), line[i].y() - line[i - 1].y());
+        length += planeLength(line[i] - line[i - 1]);
     return length;
 }
 
@@ -57,7 +59,7 @@ void DashSplitter::Walk::restart()
 
 void DashSplitter::Walk::along(QPointF a, QPointF b, QPainterPath* out)
 {
-    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const double length = planeLength(b - a);
     double position = 0;
     while (length - position > remaining) {
         position += remaining;

@@ -7,6 +7,7 @@
 #include "render/LockBadge.h"
 #include "render/RenderCache.h"
 #include "render/StrokePen.h"
+#include "render/StrokeRasterizer.h"
 #include "render/TextBlockCache.h"
 #include "render/WideStroke.h"
 
@@ -99,10 +100,11 @@ QRectF drawnArea(const QPainter& painter)
     return area;
 }
 
-// A wide stroke of more points than this is drawn tile by tile of device
-// pixels, each tile with only the pieces near it: Qt outlines a wide stroke
-// whole before filling it, which for a million-point scribble takes
-// gigabytes, and fills a dense outline faster in small parts.
+// A wide stroke of more points than this is not left to Qt, which outlines
+// a wide stroke whole before filling it, for a million-point scribble in
+// gigabytes and minutes. A solid pen is drawn by the stroke rasterizer,
+// which outlines each piece where it lies; a pen that dashes itself goes
+// tile by tile of device pixels, each tile with only the pieces near it.
 constexpr qsizetype kTiledPoints = 65536;
 constexpr int kTile = 256;
 
@@ -123,12 +125,16 @@ void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& c
     // A pen of a device pixel or less is drawn as hairlines, fast however
     // dense, and its antialiasing would change where a tile's side cut it.
     const bool wide = width * scale > 2;
+    const QRect device = toDevice.mapRect(drawn).toAlignedRect();
     if (!wide || !invertible || shape.flatStrokePoints(tolerance) <= kTiledPoints) {
         WideStroke::stroke(painter, shape.flatStroke(tolerance, drawn, margin), pen, scale, area);
+    } else if (pen.style() == Qt::SolidLine && width * scale < WideStroke::kWidePixels
+        && StrokeRasterizer::canDraw(painter)) {
+        StrokeRasterizer::stroke(painter, shape.flatStroke(tolerance, drawn, margin), width, color, pen.miterLimit(),
+            device);
     } else {
         // Each tile's pixels are those of the whole stroke: the cut keeps
         // every piece that reaches them.
-        const QRect device = toDevice.mapRect(drawn).toAlignedRect();
         for (int top = device.top(); top <= device.bottom(); top += kTile)
             for (int left = device.left(); left <= device.right(); left += kTile) {
                 const QRect tile = QRect(left, top, kTile, kTile) & device;

@@ -1,6 +1,7 @@
 #include "render/FlatStroke.h"
 
 #include "render/CurveFlattener.h"
+#include "render/PlaneDistance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +141,7 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
                 total += 1;
             } else {
                 const QPointF a = m_points[size_t(i - 1)];
-                total += std::hypot(p.x() - a.x(), p.y() - a.y()) / period;
+                total += planeLength(p - a) / period;
                 if (total <= double(limit))
                     walk.along(a, p, nullptr);
             }

@@ -24,11 +24,34 @@ constexpr qsizetype kGlyphBatch = 16384;
 // How far a glyph's ink may reach from its origin, in line heights: glyphs
 // this far outside the area drawn are left out.
 constexpr double kGlyphReach = 4;
+// Texts from this length on are laid out from the face's table of pair
+// advances where they can: measuring the table once costs about what
+// shaping a few pages does.
+constexpr qsizetype kTabledLength = 2048;
+// Below this size on the device, in pixels to the em, a lower-case letter
+// is two or three pixels wide and high, too small to tell from the next;
+// the lines are drawn as the tint their letters make, at the cost of a
+// rectangle each rather than of every glyph.
+constexpr double kGreekedEm = 6;
+// About the share of the band between baseline and x-height that a run of
+// letters inks.
+constexpr double kGreekedInk = 0.4;
+constexpr double kFarPixels = 1 << 24;
 
 bool isLineBreak(QChar c)
 {
     const char16_t u = c.unicode();
     return u == u'\n' || u == u'\r' || u == 0x0085 || u == 0x2028 || u == 0x2029;
+}
+
+// Where a line `lineWidth` wide starts in a box `width` wide.
+double lineStart(double width, double lineWidth, TextAlign align)
+{
+    if (align == TextAlign::center)
+        return (width - lineWidth) / 2;
+    if (align == TextAlign::right)
+        return width - lineWidth;
+    return 0;
 }
 
 // A copy with data of its own. Qt keeps the font engine it finds inside a
@@ -121,6 +144,8 @@ TextBlock::TextBlock(const QString& text, const QFont& font, double fontSize)
     const QFontMetricsF metrics(layoutFont);
     m_ascent = metrics.ascent();
     m_lineHeight = metrics.lineSpacing();
+    m_xHeight = metrics.xHeight();
+    const auto advances = text.size() >= kTabledLength ? TextBlockAdvances::forFont(layoutFont) : nullptr;
     // Lines end at any line or paragraph separator; "\r\n" is one break.
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
@@ -129,7 +154,7 @@ TextBlock::TextBlock(const QString& text, const QFont& font, double fontSize)
         Line line;
         line.start = start;
         line.length = i - start;
-        layOutLine(text, layoutFont, line);
+        layOutLine(text, layoutFont, advances.get(), line);
         m_lines.push_back(line);
         if (i < text.size() && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
@@ -145,19 +170,22 @@ TextBlock::TextBlock(const QString& text, const QFont& font, double fontSize)
     m_naturalSize = QSizeF(widest * m_scale, double(m_lines.size()) * m_lineHeight * m_scale);
 }
 
-void TextBlock::layOutLine(const QString& text, const QFont& font, Line& line)
+void TextBlock::layOutLine(const QString& text, const QFont& font, const TextBlockAdvances* advances, Line& line)
 {
     line.glyphFrom = line.glyphTo = qsizetype(m_glyphs.size());
     if (line.length == 0)
         return;
+    const QStringView words = QStringView(text).mid(line.start, line.length);
+    line.blank = std::all_of(words.begin(), words.end(), [](QChar c) { return c.isSpace(); });
+    if (const auto width = advances ? advances->layOut(words, m_glyphs, m_glyphX) : std::nullopt) {
+        line.width = *width;
+        line.glyphTo = qsizetype(m_glyphs.size());
+        line.shaped = true;
+        line.ascending = std::is_sorted(m_glyphX.begin() + line.glyphFrom, m_glyphX.end());
+        return;
+    }
     QTextLayout layout(text.mid(line.start, line.length), font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine laid = layout.createLine();
-    layout.endLayout();
+    const QTextLine laid = TextBlockAdvances::layOutLine(layout);
     if (!laid.isValid())
         return;
     line.width = laid.naturalTextWidth();
@@ -225,9 +253,17 @@ void TextBlock::draw(
     if (from >= to)
         return;
     painter.save();
-    painter.setPen(color);
     painter.translate(box.topLeft());
     painter.scale(m_scale, m_scale);
+    // Turned, the tint would be drawn antialiased, which Qt does not do the
+    // same in every band: such text keeps its glyphs.
+    if (painter.worldTransform().type() <= QTransform::TxScale
+        && m_font.pixelSize() * std::sqrt(std::abs(painter.deviceTransform().determinant())) < kGreekedEm) {
+        drawGreeked(painter, box.width() / m_scale, align, color, from, to);
+        painter.restore();
+        return;
+    }
+    painter.setPen(color);
     const QFont font = privateFont(m_font);
     painter.setFont(font);
     // This thread's own engine for the face: engines fill caches while
@@ -241,11 +277,7 @@ void TextBlock::draw(
     double baseline = m_ascent + double(from) * m_lineHeight;
     for (qsizetype i = from; i < to; ++i, baseline += m_lineHeight) {
         const Line& line = m_lines[size_t(i)];
-        double x = 0;
-        if (align == TextAlign::center)
-            x = (width - line.width) / 2;
-        else if (align == TextAlign::right)
-            x = width - line.width;
+        const double x = lineStart(width, line.width, align);
         if (line.shaped && face.isValid()) {
             auto begin = m_glyphX.begin() + line.glyphFrom;
             auto end = m_glyphX.begin() + line.glyphTo;
@@ -265,6 +297,35 @@ void TextBlock::draw(
     }
     batch.flush();
     painter.restore();
+}
+
+void TextBlock::drawGreeked(
+    QPainter& painter, double width, TextAlign align, const QColor& color, qsizetype from, qsizetype to) const
+{
+    // In whole pixels, without antialiasing, so that any band draws each
+    // pixel alike; the tint makes up for the rounding of the size.
+    const QTransform toPixels = painter.worldTransform();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    double baseline = m_ascent + double(from) * m_lineHeight;
+    for (qsizetype i = from; i < to; ++i, baseline += m_lineHeight) {
+        const Line& line = m_lines[size_t(i)];
+        if (line.blank)
+            continue;
+        const double x = lineStart(width, line.width, align);
+        const QRectF exact = toPixels.mapRect(QRectF(x, baseline - m_xHeight, line.width, m_xHeight));
+        const QRectF whole = QRectF(QPointF(std::round(exact.left()), std::round(exact.top())),
+            QPointF(std::round(exact.right()), std::round(exact.bottom())));
+        const QRectF pixels(whole.topLeft(), QSizeF(std::max(1.0, whole.width()), std::max(1.0, whole.height())));
+        // Far beyond any device, so that the whole numbers stay in range.
+        const QRect drawn = (pixels & QRectF(-kFarPixels, -kFarPixels, 2 * kFarPixels, 2 * kFarPixels)).toRect();
+        if (drawn.isEmpty())
+            continue;
+        QColor tint = color;
+        tint.setAlphaF(std::min(1.0,
+            color.alphaF() * kGreekedInk * exact.width() * exact.height() / (pixels.width() * pixels.height())));
+        painter.fillRect(drawn, tint);
+    }
 }
 
 } // namespace korvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ElementRecords.h"
+#include "render/TextBlockAdvances.h"
 
 #include <QColor>
 #include <QFont>
@@ -36,7 +37,8 @@ public:
 
     // Draws the lines from the top of `box`, each aligned within its width;
     // only those that can reach `visible` (the painter's coordinates), so a
-    // long text costs the lines in view.
+    // long text costs the lines in view. Letters too small on the device to
+    // tell apart are drawn as the even tint they make.
     void draw(QPainter& painter, const QRectF& box, TextAlign align, const QColor& color, const QRectF& visible) const;
 
 private:
@@ -53,14 +55,19 @@ private:
         // Whether the offsets only grow, so the glyphs in view are found
         // by search.
         bool ascending = false;
+        // Only white space: nothing to show however small.
+        bool blank = true;
     };
-    void layOutLine(const QString& text, const QFont& font, Line& line);
+    void layOutLine(const QString& text, const QFont& font, const TextBlockAdvances* advances, Line& line);
+    void drawGreeked(QPainter& painter, double width, TextAlign align, const QColor& color, qsizetype from,
+        qsizetype to) const;
 
     QString m_text;
     QFont m_font;
     double m_scale = 1;
     double m_ascent = 0;     // in font units
     double m_lineHeight = 0; // in font units
+    double m_xHeight = 0;    // in font units
     std::vector<Line> m_lines;
     // Glyphs of the font's own face and their offsets along the baseline
     // from the start of their line, in font units.

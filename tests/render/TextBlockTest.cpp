@@ -3,6 +3,7 @@
 #include "render/RenderCache.h"
 #include "render/SceneRenderer.h"
 #include "render/TextBlock.h"
+#include "render/TextBlockAdvances.h"
 #include "render/TextBlockCache.h"
 
 #include "TestElements.h"
@@ -153,6 +154,100 @@ TEST(TextBlock, AClipOnTheMiddleLinesDrawsTheSamePixelsThere)
             EXPECT_EQ(clipped.copy(middle), whole.copy(middle)) << int(align) << " at " << scale;
             EXPECT_EQ(inkIn(clipped, clipped.rect()), inkIn(clipped, middle));
         }
+}
+
+// A long text lays out its plain lines from the face's pair advances, and
+// they come out as shaping each line alone puts them: kerned pairs,
+// ligatures, tabs and other scripts included, in every family.
+TEST(TextBlock, LongTextsLayOutAsEachLineAlone)
+{
+    const QStringList kinds{
+        "AVAWAY To. Ty Yo LT P. Wa fi fl ffi office, flaw",
+        " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~ ",
+        "\ttabs\tand trailing spaces   ",
+        "caf\u00e9 na\u00efve \u05e9\u05dc\u05d5\u05dd",
+        "",
+    };
+    QStringList lines;
+    for (int i = 0; lines.join(u'\n').size() < 3000; ++i)
+        lines.append(i % 3 == 0 ? kinds[(i / 3) % kinds.size()] : longText(1, 30 + i % 50).mid(i % 7));
+    const QString words = lines.join(u'\n');
+    for (const FontFamily family : {FontFamily::handDrawn, FontFamily::normal, FontFamily::monospace, FontFamily::serif}) {
+        const QFont font = ElementFonts::font(family, 20);
+        const TextBlock block(words, font, 20);
+        ASSERT_EQ(block.lineCount(), lines.size());
+        const QRectF box(2, 3, 900, block.naturalSize().height());
+        QImage whole = test::canvas(900, 900);
+        QImage byLine = whole;
+        {
+            QPainter painter(&whole);
+            block.draw(painter, box, TextAlign::center, Qt::black, QRectF(0, 0, 900, 900));
+        }
+        double widest = 0;
+        {
+            QPainter painter(&byLine);
+            const double lineHeight = block.naturalSize().height() / lines.size();
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const TextBlock alone(lines[i], font, 20);
+                widest = std::max(widest, alone.naturalSize().width());
+                alone.draw(painter, box.translated(0, double(i) * lineHeight), TextAlign::center, Qt::black,
+                    QRectF(0, 0, 900, 900));
+            }
+        }
+        EXPECT_EQ(block.naturalSize().width(), widest) << int(family);
+        EXPECT_GT(inkIn(whole, whole.rect()), 10000) << int(family);
+        EXPECT_EQ(clearlyDifferent(whole, byLine), 0) << int(family);
+    }
+    // Shaping of the fixed-width face goes pair by pair: its table is used.
+    QFont monospace = ElementFonts::font(FontFamily::monospace, 20);
+    monospace.setPixelSize(20);
+    EXPECT_NE(TextBlockAdvances::forFont(monospace), nullptr);
+}
+
+// Letters too small on the device to tell apart are drawn as an even tint
+// over each line's words and nothing over blank lines; a little larger,
+// they are glyphs again.
+TEST(TextBlock, LettersTooSmallToReadDrawAsTheTintOfTheirLines)
+{
+    const TextBlock block("words and more words\n\n   \nshort", ElementFonts::font(FontFamily::normal, 20), 20);
+    const double lineHeight = block.naturalSize().height() / 4;
+    const auto drawnAt = [&](double scale) {
+        QImage image = test::canvas(300, 100);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        block.draw(painter, QRectF(QPointF(10, 10), block.naturalSize()), TextAlign::left, Qt::black,
+            QRectF(0, 0, 1000, 1000));
+        return image;
+    };
+    const double tiny = 0.2;
+    const QImage greeked = drawnAt(tiny);
+    const auto rowsOf = [&](int line) {
+        return QRect(0, int((10 + line * lineHeight) * tiny), 300, int(std::ceil(lineHeight * tiny)));
+    };
+    EXPECT_GT(inkIn(greeked, rowsOf(0)), 0);
+    EXPECT_GT(inkIn(greeked, rowsOf(3)), 0);
+    EXPECT_EQ(inkIn(greeked, rowsOf(1).united(rowsOf(2)).adjusted(0, 1, 0, -1)), 0);
+    EXPECT_EQ(inkIn(greeked, greeked.rect()), inkIn(greeked, rowsOf(0)) + inkIn(greeked, rowsOf(3)));
+    // The first line's tint runs as far as its words, evenly.
+    const int right = int(std::round((10 + block.naturalSize().width()) * tiny));
+    EXPECT_EQ(inkIn(greeked, QRect(right + 1, 0, 300 - right - 1, 100)), 0);
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (greeked.pixel(x, y) != qRgb(255, 255, 255)) {
+                darkest = std::min(darkest, qGray(greeked.pixel(x, y)));
+                lightest = std::max(lightest, qGray(greeked.pixel(x, y)));
+            }
+    EXPECT_GT(darkest, 64);
+    EXPECT_LE(lightest - darkest, 64);
+
+    const QImage readable = drawnAt(0.32);
+    int darkestGlyph = 255;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 300; ++x)
+            darkestGlyph = std::min(darkestGlyph, qGray(readable.pixel(x, y)));
+    EXPECT_LT(darkestGlyph, 64);
 }
 
 // A layout depends on the words, the face and the size alone: a text that

@@ -1,0 +1,133 @@
+#include "render/StrokeRasterizer.h"
+
+#include "render/StrokePen.h"
+
+#include "TestElements.h"
+
+#include <QPainter>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace korvel {
+namespace {
+
+QPainterPath polyline(const QList<QPointF>& points)
+{
+    QPainterPath path;
+    path.moveTo(points.first());
+    for (qsizetype i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
+    return path;
+}
+
+QPainterPath scribble(int count)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> step(-9, 9);
+    QList<QPointF> points{{100, 80}};
+    for (int i = 1; i < count; ++i)
+        points.append(QPointF(std::clamp(points.last().x() + step(random), 10.0, 190.0),
+            std::clamp(points.last().y() + step(random), 10.0, 150.0)));
+    return polyline(points);
+}
+
+struct Case {
+    const char* name;
+    QPainterPath path;
+    double width;
+    QColor color;
+    QTransform transform;
+    double opacity = 1;
+};
+
+std::vector<Case> cases()
+{
+    QPainterPath subpaths = polyline({{20, 20}, {80, 30}, {140, 25}});
+    subpaths.addPath(polyline({{30, 120}, {60, 60}, {90, 120}, {120, 60}}));
+    return {
+        {"one slanted piece", polyline({{12.3, 20.7}, {170.2, 133.9}}), 6, Qt::black, {}},
+        {"right angles", polyline({{20, 20}, {160, 20}, {160, 130}, {40, 130}, {40, 50}, {120, 50}}), 9, Qt::black, {}},
+        {"gentle bends", polyline({{10, 100}, {50, 90}, {90, 95}, {130, 70}, {170, 80}}), 12, QColor("#1971c2"), {}},
+        // Turns sharper than the limit of 10 fall back to a bevel; a little
+        // wider, to a long miter.
+        {"sharp turns beyond the limit", polyline({{20, 40}, {180, 50}, {20, 60}}), 5, Qt::black, {}},
+        {"sharp turns within the limit", polyline({{20, 40}, {180, 70}, {20, 100}}), 5, Qt::black, {}},
+        {"subpaths", subpaths, 4, QColor("#e03131"), {}},
+        {"self-crossing scribble", scribble(400), 3, Qt::black, {}},
+        {"rotated, scaled and translucent", scribble(120), 2.5, QColor(20, 120, 40, 160),
+            QTransform().translate(100, -30).rotate(31).scale(0.9, 0.9), 0.6},
+    };
+}
+
+QImage drawn(const Case& c, const std::function<void(QPainter&)>& stroke)
+{
+    QImage image = test::canvas(200, 160);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(c.opacity);
+    painter.setTransform(c.transform);
+    stroke(painter);
+    return image;
+}
+
+// The rasterizer's picture is the one Qt strokes with the element pen, to a
+// few steps of antialiasing.
+TEST(StrokeRasterizer, DrawsWhatQtStrokes)
+{
+    for (const Case& c : cases()) {
+        const QImage expected = drawn(c, [&](QPainter& p) { p.strokePath(c.path, StrokePen::make(c.color, c.width)); });
+        const QImage actual = drawn(c, [&](QPainter& p) {
+            ASSERT_TRUE(StrokeRasterizer::canDraw(p));
+            StrokeRasterizer::stroke(p, c.path, c.width, c.color, 10, QRect(0, 0, 200, 160));
+        });
+        EXPECT_GT(test::inkIn(actual, actual.rect()), 0) << c.name;
+        EXPECT_LE(test::largestChannelDifference(actual, expected), 8) << c.name;
+    }
+}
+
+// Drawn tile by tile, each tile limited to its own pixels, the stroke is the
+// one drawn whole, and nothing outside a tile changes.
+TEST(StrokeRasterizer, TilesDrawTheWhole)
+{
+    const Case c = cases()[6];
+    const auto stroke = [&](const QRect& device) {
+        return [&, device](QPainter& p) { StrokeRasterizer::stroke(p, c.path, c.width, c.color, 10, device); };
+    };
+    const QImage whole = drawn(c, stroke(QRect(0, 0, 200, 160)));
+    const QImage left = drawn(c, stroke(QRect(0, 0, 77, 160)));
+    EXPECT_EQ(test::inkIn(left, QRect(77, 0, 123, 160)), 0);
+    QImage tiled = test::canvas(200, 160);
+    {
+        QPainter painter(&tiled);
+        for (const QRect& tile : {QRect(0, 0, 77, 101), QRect(77, 0, 123, 101), QRect(0, 101, 200, 59)})
+            stroke(tile)(painter);
+    }
+    EXPECT_GT(test::inkIn(whole, whole.rect()), 0);
+    EXPECT_LE(test::largestChannelDifference(tiled, whole), 1);
+}
+
+TEST(StrokeRasterizer, DrawsOnlyWhereCirclesStayCircles)
+{
+    const struct {
+        QTransform transform;
+        bool drawable;
+    } table[] = {
+        {QTransform(), true},
+        {QTransform().rotate(40).scale(3, 3).translate(5, 9), true},
+        {QTransform().scale(-2, 2), true},
+        {QTransform().scale(2, 1), false},
+        {QTransform().shear(0.3, 0), false},
+        {QTransform().scale(0, 0), false},
+    };
+    QImage image = test::canvas(10, 10);
+    QPainter painter(&image);
+    for (const auto& row : table) {
+        painter.setTransform(row.transform);
+        EXPECT_EQ(StrokeRasterizer::canDraw(painter), row.drawable) << &row - table;
+    }
+}
+
+} // namespace
+} // namespace korvel
