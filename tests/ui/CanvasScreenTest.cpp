@@ -4,11 +4,13 @@
 #include "ui/IconButton.h"
 #include "ui/Icons.h"
 #include "ui/MinimapPanel.h"
+#include "ui/MinimapView.h"
 #include "ui/TitleBar.h"
 #include "ui/Toolbar.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -185,6 +187,51 @@ TEST(CanvasScreenTest, ThePointerReachesTheCanvasBesideAndUnderTheBars)
     w.windowMouse(QEvent::MouseButtonRelease, ellipse);
     EXPECT_EQ(w.appState.activeTool(), ToolType::ellipse);
     EXPECT_EQ(w.scene.elements().size(), 1);
+}
+
+// Records what a widget is asked to paint.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion region;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(event)->region();
+            ++count;
+        }
+        return false;
+    }
+};
+
+// A change of one element paints the canvas only around it, so the bars
+// away from it are not painted again; the minimap shows the change without
+// the canvas under it being painted as well.
+TEST(CanvasScreenTest, AChangeOfOneElementRepaintsOnlyAroundItAndTheMinimap)
+{
+    CanvasScreenWindow w;
+    KorvelElement shape = KorvelElement::make(ElementType::rectangle, 500, 300, 80, 60);
+    shape.id = "A";
+    w.scene.setElements({shape});
+    QCoreApplication::processEvents();
+    Paints canvas(*w.screen.canvas());
+    Paints title(*w.screen.titleBar());
+    Paints toolbar(*w.screen.toolbar());
+    Paints bottom(*w.screen.bottomBar());
+    Paints minimap(*w.screen.minimapPanel()->minimap());
+
+    w.scene.mutateElement(0, [](KorvelElement& e) { e.x += 10; });
+    QCoreApplication::processEvents();
+
+    const QRect moved(w.screen.canvas()->worldToScreen({500, 300}).toPoint(), QSize(90, 60));
+    EXPECT_TRUE(canvas.region.contains(moved.adjusted(2, 2, -2, -2)));
+    EXPECT_FALSE(canvas.region.intersects(w.screen.minimapPanel()->geometry()));
+    EXPECT_FALSE(canvas.region.intersects(w.screen.toolbar()->geometry()));
+    EXPECT_EQ(title.count + toolbar.count + bottom.count, 0);
+    EXPECT_EQ(minimap.count, 1);
 }
 
 } // namespace
