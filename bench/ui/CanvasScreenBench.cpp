@@ -226,8 +226,10 @@ void framesWithAndWithoutBars(benchmark::State& state)
             }
             const double ms = clock.nsecsElapsed() / 1e6 / kFramesPerRound;
             const double cpuMs = (processCpuMs() - cpu) / kFramesPerRound;
-            if (s.counter.paints - paints != kFramesPerRound) {
-                state.SkipWithError("a step did not paint the canvas once");
+            // The canvas may also be painted under a bar that a step repaints
+            // (the minimap), but never less than once a step.
+            if (s.counter.paints - paints < kFramesPerRound) {
+                state.SkipWithError("a step did not paint the canvas");
                 return;
             }
             gesture.end(s);

@@ -27,10 +27,7 @@ MinimapView::MinimapView(Scene& scene, AppState& appState, QWidget* parent)
     , m_scene(scene)
     , m_appState(appState)
 {
-    // The map lies on its panel's card and paints the card's colour around
-    // its rounded corners itself: an opaque widget is repainted alone, so a
-    // change of the drawing does not repaint the canvas under it as well.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::ArrowCursor);
     connect(&m_scene, &Scene::elementsEdited, this, &MinimapView::elementsEdited);
     connect(&m_scene, &Scene::elementsChanged, this, &MinimapView::sceneChanged);
@@ -154,8 +151,7 @@ void MinimapView::paintEvent(QPaintEvent*)
     const bool viewApart = view && clearOfTheEdge(view->adjusted(-1, -1, 1, 1));
     const QColor viewColour = Color::themeAccentDark().current();
     const Look now{b && s ? m_boxesVersion : 0, b.value_or(QRectF()), viewApart ? std::nullopt : view,
-                   Color::themeCanvas().current(), Color::themeCard().current(), viewColour,
-                   Color::themeBorderLight().current()};
+                   Color::themeCanvas().current(), viewColour, Color::themeBorderLight().current()};
     const QPixmap& look = m_look.picture(now, size(), devicePixelRatioF(), [&](QPainter& painter) {
         paintLook(painter, b && s ? std::optional(std::pair(*b, *s)) : std::nullopt, now.view);
     });
@@ -190,7 +186,6 @@ void MinimapView::paintView(QPainter& painter, const QRectF& view, const QColor&
 void MinimapView::paintLook(QPainter& painter, const std::optional<std::pair<QRectF, double>>& boundsAndScale,
                             const std::optional<QRectF>& view)
 {
-    painter.fillRect(rect(), Color::themeCard().current());
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), kCorner, kCorner);

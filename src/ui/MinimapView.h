@@ -44,7 +44,6 @@ private:
         // The view's outline, when it is part of the picture.
         std::optional<QRectF> view;
         QColor canvas;
-        QColor card;
         QColor viewColour;
         QColor border;
         bool operator==(const Look&) const = default;
