@@ -1,50 +1,14 @@
 #include "CanvasWindow.h"
+#include "ImageDifference.h"
 #include "MixedDrawing.h"
+#include "PaintedRegion.h"
 
-#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace korvel {
 namespace {
-
-qint64 area(const QRegion& region)
-{
-    qint64 total = 0;
-    for (const QRect& r : region)
-        total += qint64(r.width()) * r.height();
-    return total;
-}
-
-::testing::AssertionResult samePixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return ::testing::AssertionFailure() << "sizes differ";
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int row = 0; row < x.height(); ++row)
-        for (int column = 0; column < x.width(); ++column)
-            if (x.pixel(column, row) != y.pixel(column, row))
-                return ::testing::AssertionFailure() << "pixel (" << column << ", " << row << ") is " << std::hex
-                                                     << x.pixel(column, row) << ", not " << y.pixel(column, row);
-    return ::testing::AssertionSuccess();
-}
-
-// Records the areas a widget is asked to paint.
-class PaintedRegion : public QObject {
-public:
-    explicit PaintedRegion(QWidget& widget) { widget.installEventFilter(this); }
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
 
 // A shown canvas over the mixed drawing with its grid and a selection, as
 // the window system gets it: what its paints left in the window's pixels.
@@ -92,16 +56,16 @@ TEST_F(ScreenRepaintTest, PanStepsShowWhatAFullRedrawShows)
         QPointF at(400, 300);
         window.press(at);
         for (const Step& step : steps) {
-            PaintedRegion painted(window.view);
+            test::PaintedRegion painted(window.view);
             at += step.by;
             window.drag(at);
             const QImage shown = onScreen();
             const QString what = QStringLiteral("zoom %1, step %2, %3").arg(zoom).arg(step.by.x()).arg(step.by.y());
             if (step.whole)
-                EXPECT_LT(area(painted.region), wholeArea() / 4) << qPrintable(what);
+                EXPECT_LT(painted.area(), wholeArea() / 4) << qPrintable(what);
             else
                 EXPECT_TRUE(painted.region.contains(window.view.rect())) << qPrintable(what);
-            EXPECT_TRUE(samePixels(shown, freshlyDrawn())) << qPrintable(what);
+            EXPECT_EQ(test::largestChannelDifference(shown, freshlyDrawn()), 0) << qPrintable(what);
         }
         window.release(at);
     }
@@ -117,15 +81,15 @@ TEST_F(ScreenRepaintTest, ADragStepPaintsOnlyAroundTheMovedElement)
     ASSERT_EQ(window.appState.selectedElementIds(), QSet<QString>{"E7"});
     onScreen();
     for (const QPointF step : {QPointF(3, 1), QPointF(-5, 8), QPointF(20, -2)}) {
-        PaintedRegion painted(window.view);
+        test::PaintedRegion painted(window.view);
         at += step;
         window.drag(at);
         onScreen();
-        EXPECT_GT(area(painted.region), 0) << step.x() << ", " << step.y();
-        EXPECT_LT(area(painted.region), wholeArea() / 8) << step.x() << ", " << step.y();
+        EXPECT_GT(painted.area(), 0) << step.x() << ", " << step.y();
+        EXPECT_LT(painted.area(), wholeArea() / 8) << step.x() << ", " << step.y();
     }
     window.release(at);
-    EXPECT_TRUE(samePixels(onScreen(), freshlyDrawn()));
+    EXPECT_EQ(test::largestChannelDifference(onScreen(), freshlyDrawn()), 0);
 }
 
 // Dragging a rubber band paints where it was and where it is, and nothing
@@ -136,15 +100,15 @@ TEST_F(ScreenRepaintTest, TheRubberBandLeavesNothingBehind)
     window.press({790, 590});
     onScreen();
     for (const QPointF to : {QPointF(700, 520), QPointF(760, 450), QPointF(640, 560)}) {
-        PaintedRegion painted(window.view);
+        test::PaintedRegion painted(window.view);
         window.drag(to);
         onScreen();
         EXPECT_TRUE(painted.region.contains(QRectF(to, QPointF(790, 590)).normalized().toAlignedRect())) << to.x();
-        EXPECT_LT(area(painted.region), wholeArea() / 4) << to.x();
+        EXPECT_LT(painted.area(), wholeArea() / 4) << to.x();
     }
     window.release({640, 560});
     window.appState.clearSelection();
-    EXPECT_TRUE(samePixels(onScreen(), freshlyDrawn()));
+    EXPECT_EQ(test::largestChannelDifference(onScreen(), freshlyDrawn()), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CanvasScreenWindow.h"
+#include "PaintedRegion.h"
 
 #include "ui/BottomBar.h"
 #include "ui/IconButton.h"
@@ -9,7 +10,6 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QPaintEvent>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -188,24 +188,6 @@ TEST(CanvasScreenTest, ThePointerReachesTheCanvasBesideAndUnderTheBars)
     EXPECT_EQ(w.scene.elements().size(), 1);
 }
 
-// Records what a widget is asked to paint.
-class Paints : public QObject {
-public:
-    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
-    QRegion region;
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            region += static_cast<QPaintEvent*>(event)->region();
-            ++count;
-        }
-        return false;
-    }
-};
-
 // A change of one element paints the canvas only around it (and under the
 // minimap, which shows the change), so the bars away from it are not painted
 // again.
@@ -216,10 +198,10 @@ TEST(CanvasScreenTest, AChangeOfOneElementRepaintsNoBarAwayFromIt)
     shape.id = "A";
     w.scene.setElements({shape});
     QCoreApplication::processEvents();
-    Paints canvas(*w.screen.canvas());
-    Paints title(*w.screen.titleBar());
-    Paints toolbar(*w.screen.toolbar());
-    Paints bottom(*w.screen.bottomBar());
+    test::PaintedRegion canvas(*w.screen.canvas());
+    test::PaintedRegion title(*w.screen.titleBar());
+    test::PaintedRegion toolbar(*w.screen.toolbar());
+    test::PaintedRegion bottom(*w.screen.bottomBar());
 
     w.scene.mutateElement(0, [](KorvelElement& e) { e.x += 10; });
     QCoreApplication::processEvents();
@@ -228,7 +210,7 @@ TEST(CanvasScreenTest, AChangeOfOneElementRepaintsNoBarAwayFromIt)
     EXPECT_TRUE(canvas.region.contains(moved.adjusted(2, 2, -2, -2)));
     EXPECT_FALSE(canvas.region.intersects(w.screen.toolbar()->geometry()));
     EXPECT_FALSE(canvas.region.intersects(w.screen.bottomBar()->geometry()));
-    EXPECT_EQ(title.count + toolbar.count + bottom.count, 0);
+    EXPECT_EQ(title.paints + toolbar.paints + bottom.paints, 0);
 }
 
 } // namespace
