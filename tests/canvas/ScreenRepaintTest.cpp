@@ -38,7 +38,7 @@ protected:
 };
 
 // A pan by whole pixels moves what is shown and paints only the uncovered
-// strips; a pan by a part of a pixel cannot be moved exactly and paints
+// strips; a pan by a fraction of a pixel cannot be moved exactly and paints
 // everything. Either way the screen shows what a full redraw shows, grid
 // dots and overlay included.
 TEST_F(ScreenRepaintTest, PanStepsShowWhatAFullRedrawShows)
