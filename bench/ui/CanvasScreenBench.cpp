@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
-#include <memory>
 #include <vector>
 
 using namespace korvel;
@@ -180,15 +179,6 @@ private:
     int m_step = 0;
 };
 
-Screen& screen(bool bars)
-{
-    static std::unique_ptr<Screen> made[2];
-    auto& slot = made[bars ? 1 : 0];
-    if (!slot)
-        slot = std::make_unique<Screen>(bars);
-    return *slot;
-}
-
 // CPU time of the whole process (every thread that drew) in milliseconds,
 // which the other work of a loaded machine inflates less than wall time.
 double processCpuMs()
@@ -212,11 +202,14 @@ double median(std::vector<double> values)
 template <typename G>
 void framesWithAndWithoutBars(benchmark::State& state)
 {
+    // The windows live within the benchmark: a shown widget must go before
+    // the application does.
+    Screen screens[2]{Screen(false), Screen(true)};
     std::vector<double> with[2];
     std::vector<double> without[2];
     for (auto _ : state) {
         for (bool bars : {true, false}) {
-            Screen& s = screen(bars);
+            Screen& s = screens[bars ? 1 : 0];
             G gesture;
             if (!gesture.begin(s)) {
                 state.SkipWithError("the press did not start the gesture");
@@ -233,8 +226,10 @@ void framesWithAndWithoutBars(benchmark::State& state)
             }
             const double ms = clock.nsecsElapsed() / 1e6 / kFramesPerRound;
             const double cpuMs = (processCpuMs() - cpu) / kFramesPerRound;
-            if (s.counter.paints - paints != kFramesPerRound) {
-                state.SkipWithError("a step did not paint the canvas once");
+            // The canvas may also be painted under a bar that a step repaints
+            // (the minimap), but never less than once a step.
+            if (s.counter.paints - paints < kFramesPerRound) {
+                state.SkipWithError("a step did not paint the canvas");
                 return;
             }
             gesture.end(s);

@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korvel {
 
@@ -56,19 +57,30 @@ CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidg
     });
 
     const auto redraw = [this] { update(); };
+    connect(&m_scene, &Scene::elementsEdited, this, [this] { m_editNoticed = true; });
     connect(&m_scene, &Scene::elementsChanged, this, [this] {
         // A change of the drawing ends a zoom preview: the scaled old
         // picture would show it late.
         m_zoomPreview = false;
-        update();
+        // Edits of some elements in place are drawn at once; a new list
+        // (another drawing, insertions, removals) is drawn at the next paint.
+        if (std::exchange(m_editNoticed, false))
+            showDrawingChange();
+        else
+            update();
     });
     // A new selection changes only the overlay: the pixels under its old
     // and new place are painted again, not the whole canvas.
     connect(&m_appState, &AppState::selectedElementIdsChanged, this,
         [this] { update(QRegion(m_overlayShown) + overlayRect()); });
     connect(&m_appState, &AppState::zoomChanged, this, redraw);
-    connect(&m_appState, &AppState::scrollXChanged, this, redraw);
-    connect(&m_appState, &AppState::scrollYChanged, this, redraw);
+    // A pan of the canvas's own is shown by showPan().
+    const auto scrolled = [this] {
+        if (!m_panning)
+            update();
+    };
+    connect(&m_appState, &AppState::scrollXChanged, this, scrolled);
+    connect(&m_appState, &AppState::scrollYChanged, this, scrolled);
     connect(&m_appState, &AppState::canvasBackgroundChanged, this, redraw);
     connect(&m_appState, &AppState::gridEnabledChanged, this, redraw);
     connect(&m_appState, &AppState::isEditingTextChanged, this, redraw);
@@ -202,6 +214,84 @@ void CanvasView::paintScaledLayer(QPainter& painter)
     painter.restore();
 }
 
+void CanvasView::panBy(QPointF distance)
+{
+    const ViewTransform before = transform();
+    m_panning = true;
+    m_appState.setScrollOffset(before.scroll + distance / before.zoom);
+    m_panning = false;
+    showPan(before);
+}
+
+void CanvasView::showPan(const ViewTransform& before)
+{
+    const ViewTransform now = transform();
+    const QPointF moved = (now.scroll - before.scroll) * now.zoom;
+    const QPoint whole = moved.toPoint();
+    const double ratio = devicePixelRatioF();
+    // The screen's pixels can only move by whole pixels, logical and device
+    // alike; the layer draws its strips where they then stand.
+    const auto isWhole = [](double offset) { return std::abs(offset - std::round(offset)) < 1e-6; };
+    const bool scrollable = isWhole(moved.x()) && isWhole(moved.y()) && isWhole(moved.x() * ratio)
+        && isWhole(moved.y() * ratio) && std::abs(whole.x()) < width() && std::abs(whole.y()) < height();
+    if (!scrollable || !isVisible() || !m_layer.isValid() || m_zoomPreview || before.zoom != now.zoom) {
+        update();
+        return;
+    }
+    if (whole.isNull())
+        return;
+    // Only the canvas's own pixels move: the in-place editor stays put.
+    scroll(whole.x(), whole.y(), rect());
+    // The overlay moved along; painted again where it is, it comes out
+    // exactly as a fresh paint would.
+    update(overlayRect());
+}
+
+void CanvasView::showDrawingChange()
+{
+    const ElementLayer::Setting setting = layerSetting();
+    const ElementLayer::Setting& drawn = m_layer.setting();
+    if (!isVisible() || !m_layer.isValid() || m_zoomPreview || drawn.size != setting.size
+        || drawn.devicePixelRatio != setting.devicePixelRatio) {
+        update();
+        return;
+    }
+    m_layer.update(m_appState.images(), setting);
+    update(viewRegion(m_layer.lastDrawnRegion()) + m_overlayShown + overlayRect());
+}
+
+QRegion CanvasView::viewRegion(const QRegion& device) const
+{
+    const double ratio = m_layer.setting().devicePixelRatio;
+    if (ratio == 1)
+        return device;
+    QRegion view;
+    for (const QRect& r : device)
+        view += QRectF(QPointF(r.topLeft()) / ratio, QSizeF(r.size()) / ratio).toAlignedRect();
+    return view;
+}
+
+std::optional<QRectF> CanvasView::rubberBand() const
+{
+    if (m_gesture != Gesture::tool)
+        return std::nullopt;
+    if (const auto* selection = dynamic_cast<const SelectionTool*>(m_toolManager->currentTool()))
+        if (const auto* band = std::get_if<SelectionTool::RubberBand>(&selection->mode()))
+            return QRectF(band->origin, m_lastToolPoint).normalized();
+    return std::nullopt;
+}
+
+QRect CanvasView::rubberBandRect() const
+{
+    const std::optional<QRectF> band = rubberBand();
+    if (!band)
+        return {};
+    // The antialiased outline reaches a pixel beyond.
+    return QRectF(worldToScreen(band->topLeft()), worldToScreen(band->bottomRight()))
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
+}
+
 QRect CanvasView::overlayRect() const
 {
     const std::optional<QRectF> area = SelectionOverlay::area(m_scene, m_appState);
@@ -213,7 +303,7 @@ QRect CanvasView::overlayRect() const
         .adjusted(-1, -1, 1, 1);
 }
 
-void CanvasView::paintEvent(QPaintEvent*)
+void CanvasView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const ElementLayer::Setting setting = layerSetting();
@@ -226,8 +316,18 @@ void CanvasView::paintEvent(QPaintEvent*)
         if (m_layer.image().isNull()) {
             painter.fillRect(rect(), setting.background);
         } else {
+            const QImage& image = m_layer.image();
+            const double ratio = image.devicePixelRatio();
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(QPointF(0, 0), m_layer.image());
+            // Only the parts asked for are copied; at a ratio that is not
+            // whole, their edges fall between device pixels and the clip cuts
+            // the whole picture instead.
+            if (ratio == std::round(ratio)) {
+                for (const QRect& r : event->region())
+                    painter.drawImage(r, image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+            } else {
+                painter.drawImage(QPointF(0, 0), image);
+            }
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
     }
@@ -237,10 +337,9 @@ void CanvasView::paintEvent(QPaintEvent*)
     painter.translate(view.scroll);
     SelectionOverlay::draw(painter, m_scene, m_appState);
     m_overlayShown = overlayRect();
-    if (m_gesture == Gesture::tool)
-        if (const auto* selection = dynamic_cast<const SelectionTool*>(m_toolManager->currentTool()))
-            if (const auto* band = std::get_if<SelectionTool::RubberBand>(&selection->mode()))
-                SelectionOverlay::drawRubberBand(painter, QRectF(band->origin, m_lastToolPoint).normalized(), view.zoom);
+    if (const std::optional<QRectF> band = rubberBand())
+        SelectionOverlay::drawRubberBand(painter, *band, view.zoom);
+    m_bandShown = rubberBandRect();
 }
 
 bool CanvasView::event(QEvent* event)
@@ -270,10 +369,7 @@ void CanvasView::wheelEvent(QWheelEvent* event)
         zoomGesture(delta.zoomFactor(), event->position());
         return;
     }
-    const QPointF distance = delta.scrollDistance();
-    const double z = m_appState.zoom();
-    m_appState.setScrollOffset({m_appState.scrollX() + distance.x() / z, m_appState.scrollY() + distance.y() / z});
-    update();
+    panBy(delta.scrollDistance());
 }
 
 void CanvasView::refreshCursor()
@@ -383,25 +479,25 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event)
     m_appState.setShiftPressed(event->modifiers() & Qt::ShiftModifier);
     const QPointF w = screenToWorld(p);
     switch (m_gesture) {
-    case Gesture::pan: {
-        const double z = m_appState.zoom();
-        const QPointF step = (p - m_dragStart) / z;
-        m_appState.setScrollOffset(m_appState.scrollOffset() + step);
+    case Gesture::pan:
+        panBy(p - m_dragStart);
         m_dragStart = p;
         break;
-    }
     case Gesture::erase:
         CanvasEdits::eraseAt(w, m_scene, m_appState);
+        update();
         break;
     case Gesture::tool:
         m_lastToolPoint = w;
         if (DrawingTool* tool = m_toolManager->currentTool())
             tool->mouseDragged(w, m_scene, m_appState);
+        // What the tool changed in the drawing and the selection shows
+        // through their notices; the rubber band is the canvas's own.
+        update(QRegion(m_bandShown) + rubberBandRect());
         break;
     case Gesture::none:
         break;
     }
-    update();
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event)

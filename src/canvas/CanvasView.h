@@ -95,10 +95,26 @@ private:
     // until the gesture pauses.
     void zoomGesture(double factor, QPointF around);
     void fitRequested();
+    // Moves the scroll by `distance` view pixels and shows it.
+    void panBy(QPointF distance);
+    // Shows the pan from `before` to now: a step of whole pixels moves the
+    // pixels on screen and paints only the strips it uncovers, any other
+    // step paints everything.
+    void showPan(const ViewTransform& before);
+    // Brings the layer up to date with a change of the drawing at once and
+    // asks for a paint of only what it drew again, so that the bars over the
+    // canvas are painted again only where they lie over the change.
+    void showDrawingChange();
     ElementLayer::Setting layerSetting() const;
     void paintScaledLayer(QPainter& painter);
     // The view pixels the selection overlay covers now.
     QRect overlayRect() const;
+    // The rectangle being spanned by the select tool (world), if any.
+    std::optional<QRectF> rubberBand() const;
+    // The view pixels the rubber band covers now.
+    QRect rubberBandRect() const;
+    // The view pixels that cover the layer's device pixels `device`.
+    QRegion viewRegion(const QRegion& device) const;
 
     Scene& m_scene;
     AppState& m_appState;
@@ -118,8 +134,13 @@ private:
     bool m_choosingImage = false;
 
     ElementLayer m_layer{m_scene};
-    // Where the overlay was last painted.
+    // Where the overlay and the rubber band were last painted.
     QRect m_overlayShown;
+    QRect m_bandShown;
+    // The change being announced edits elements in place.
+    bool m_editNoticed = false;
+    // Set while the canvas moves the scroll itself: it shows the move.
+    bool m_panning = false;
     bool m_zoomPreview = false;
     QTimer m_zoomSettle;
 };

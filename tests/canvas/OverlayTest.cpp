@@ -1,4 +1,5 @@
 #include "CanvasWindow.h"
+#include "PaintedRegion.h"
 
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
@@ -71,21 +72,6 @@ TEST_F(OverlayTest, NoOverlayForASelectionOfDeletedElementsOnly)
     EXPECT_TRUE(shown() != unselected);
 }
 
-// Records the areas a widget is asked to paint.
-class PaintedRegion : public QObject {
-public:
-    explicit PaintedRegion(QWidget& widget) { widget.installEventFilter(this); }
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
-
 // A new selection paints again where the overlay was and where it is, and
 // leaves the rest of the canvas as it stands.
 TEST_F(OverlayTest, ASelectionChangeRepaintsOnlyWhereTheOverlayWasAndIs)
@@ -99,7 +85,7 @@ TEST_F(OverlayTest, ASelectionChangeRepaintsOnlyWhereTheOverlayWasAndIs)
     window.appState.setSelectedElementIds({"A"});
     window.view.repaint();
     QCoreApplication::processEvents();
-    PaintedRegion painted(window.view);
+    test::PaintedRegion painted(window.view);
 
     window.appState.setSelectedElementIds({"B"});
     QCoreApplication::processEvents();

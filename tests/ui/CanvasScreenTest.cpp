@@ -1,4 +1,5 @@
 #include "CanvasScreenWindow.h"
+#include "PaintedRegion.h"
 
 #include "ui/BottomBar.h"
 #include "ui/IconButton.h"
@@ -185,6 +186,31 @@ TEST(CanvasScreenTest, ThePointerReachesTheCanvasBesideAndUnderTheBars)
     w.windowMouse(QEvent::MouseButtonRelease, ellipse);
     EXPECT_EQ(w.appState.activeTool(), ToolType::ellipse);
     EXPECT_EQ(w.scene.elements().size(), 1);
+}
+
+// A change of one element paints the canvas only around it (and under the
+// minimap, which shows the change), so the bars away from it are not painted
+// again.
+TEST(CanvasScreenTest, AChangeOfOneElementRepaintsNoBarAwayFromIt)
+{
+    CanvasScreenWindow w;
+    KorvelElement shape = KorvelElement::make(ElementType::rectangle, 500, 300, 80, 60);
+    shape.id = "A";
+    w.scene.setElements({shape});
+    QCoreApplication::processEvents();
+    test::PaintedRegion canvas(*w.screen.canvas());
+    test::PaintedRegion title(*w.screen.titleBar());
+    test::PaintedRegion toolbar(*w.screen.toolbar());
+    test::PaintedRegion bottom(*w.screen.bottomBar());
+
+    w.scene.mutateElement(0, [](KorvelElement& e) { e.x += 10; });
+    QCoreApplication::processEvents();
+
+    const QRect moved(w.screen.canvas()->worldToScreen({500, 300}).toPoint(), QSize(90, 60));
+    EXPECT_TRUE(canvas.region.contains(moved.adjusted(2, 2, -2, -2)));
+    EXPECT_FALSE(canvas.region.intersects(w.screen.toolbar()->geometry()));
+    EXPECT_FALSE(canvas.region.intersects(w.screen.bottomBar()->geometry()));
+    EXPECT_EQ(title.paints + toolbar.paints + bottom.paints, 0);
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#include "CanvasWindow.h"
+#include "ImageDifference.h"
+#include "MixedDrawing.h"
+#include "PaintedRegion.h"
+
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+// A shown canvas over the mixed drawing with its grid and a selection, as
+// the window system gets it: what its paints left in the window's pixels.
+class ScreenRepaintTest : public ::testing::Test {
+protected:
+    ScreenRepaintTest()
+    {
+        window.appState.setGridEnabled(true);
+        window.appState.setSelectedElementIds({"E7"});
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window.view));
+        QCoreApplication::processEvents();
+    }
+    QImage onScreen()
+    {
+        QCoreApplication::processEvents();
+        return window.view.screen()->grabWindow(window.view.winId()).toImage();
+    }
+    QImage freshlyDrawn()
+    {
+        CanvasView fresh(window.scene, window.appState, window.history);
+        fresh.resize(window.view.size());
+        return fresh.grab().toImage();
+    }
+    qint64 wholeArea() const { return qint64(window.view.width()) * window.view.height(); }
+
+    test::CanvasWindow window{test::mixedDrawing()};
+};
+
+// A pan by whole pixels moves what is shown and paints only the uncovered
+// strips; a pan by a fraction of a pixel cannot be moved exactly and paints
+// everything. Either way the screen shows what a full redraw shows, grid
+// dots and overlay included.
+TEST_F(ScreenRepaintTest, PanStepsShowWhatAFullRedrawShows)
+{
+    struct Step {
+        QPointF by;
+        bool whole;
+    };
+    const Step steps[] = {{{17, 0}, true}, {{0, -9}, true}, {{-31, 12}, true}, {{0.5, 0}, false},
+        {{6.25, -3.75}, false}, {{-4, 7}, true}};
+    for (const double zoom : {1.0, 0.75}) {
+        window.appState.setZoom(zoom);
+        window.appState.setActiveTool(ToolType::hand);
+        onScreen();
+        QPointF at(400, 300);
+        window.press(at);
+        for (const Step& step : steps) {
+            test::PaintedRegion painted(window.view);
+            at += step.by;
+            window.drag(at);
+            const QImage shown = onScreen();
+            const QString what = QStringLiteral("zoom %1, step %2, %3").arg(zoom).arg(step.by.x()).arg(step.by.y());
+            if (step.whole)
+                EXPECT_LT(painted.area(), wholeArea() / 4) << qPrintable(what);
+            else
+                EXPECT_TRUE(painted.region.contains(window.view.rect())) << qPrintable(what);
+            EXPECT_EQ(test::largestChannelDifference(shown, freshlyDrawn()), 0) << qPrintable(what);
+        }
+        window.release(at);
+    }
+}
+
+// A step of moving one element paints again only around it; the screen
+// then shows what a full redraw shows.
+TEST_F(ScreenRepaintTest, ADragStepPaintsOnlyAroundTheMovedElement)
+{
+    const KorvelElement& moved = window.scene.elements()[7];
+    QPointF at = window.view.worldToScreen({moved.x + moved.width / 2, moved.y + moved.height / 2});
+    window.press(at);
+    ASSERT_EQ(window.appState.selectedElementIds(), QSet<QString>{"E7"});
+    onScreen();
+    for (const QPointF step : {QPointF(3, 1), QPointF(-5, 8), QPointF(20, -2)}) {
+        test::PaintedRegion painted(window.view);
+        at += step;
+        window.drag(at);
+        onScreen();
+        EXPECT_GT(painted.area(), 0) << step.x() << ", " << step.y();
+        EXPECT_LT(painted.area(), wholeArea() / 8) << step.x() << ", " << step.y();
+    }
+    window.release(at);
+    EXPECT_EQ(test::largestChannelDifference(onScreen(), freshlyDrawn()), 0);
+}
+
+// Dragging a rubber band paints where it was and where it is, and nothing
+// of it stays behind once it is gone.
+TEST_F(ScreenRepaintTest, TheRubberBandLeavesNothingBehind)
+{
+    window.appState.clearSelection();
+    window.press({790, 590});
+    onScreen();
+    for (const QPointF to : {QPointF(700, 520), QPointF(760, 450), QPointF(640, 560)}) {
+        test::PaintedRegion painted(window.view);
+        window.drag(to);
+        onScreen();
+        EXPECT_TRUE(painted.region.contains(QRectF(to, QPointF(790, 590)).normalized().toAlignedRect())) << to.x();
+        EXPECT_LT(painted.area(), wholeArea() / 4) << to.x();
+    }
+    window.release({640, 560});
+    window.appState.clearSelection();
+    EXPECT_EQ(test::largestChannelDifference(onScreen(), freshlyDrawn()), 0);
+}
+
+} // namespace
+} // namespace korvel
