@@ -43,18 +43,15 @@ void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransfor
         const QRegion clip = area & QRect(0, top, target.width(), bottom - top);
         if (clip.isEmpty())
             return;
-        // Every band paints on a device of the target's whole size, cut to
-        // its rows by the clip alone: Qt cuts thin lines and picks its
-        // rasterizer by the device's bounds, so a line comes out the same
-        // pixels whichever band or partial redraw draws it.
-        QImage device(pixels, target.width(), target.height(), stride, target.format());
-        QPainter painter(&device);
+        QImage rows(pixels + qsizetype(top) * stride, target.width(), bottom - top, stride, target.format());
+        QPainter painter(&rows);
+        painter.translate(0, -top);
         painter.setClipRegion(clip);
         const QRect clipBounds = clip.boundingRect();
         if (underlay)
             for (const QRect& rect : clip)
-                underlay(painter, device, 0, rect);
-        painter.setTransform(worldToDevice);
+                underlay(painter, rows, top, rect);
+        painter.setTransform(worldToDevice * QTransform::fromTranslate(0, -top));
         const bool several = clip.rectCount() > 1;
         for (const Item& item : items) {
             if (!item.device.intersects(clipBounds) || (several && !clip.intersects(item.device)))
