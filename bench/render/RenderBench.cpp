@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -152,6 +153,65 @@ void BM_WarmFrameAgainstOutlineStrokes(benchmark::State& state)
     state.counters["speedup"] = outlineTotal / frameTotal;
 }
 
+// The drawing's elements of one kind (for closed shapes, of one fill) and,
+// unless 0, one stroke width, drawn one after another on this thread at the
+// fitted zoom from made shapes: what each costs per element (seconds).
+enum class Kind { solid, hachure, crossHatch, dots, unfilled, line, arrow, freedraw, text, image };
+const char* const kKindNames[]
+    = {"solid", "hachure", "crossHatch", "dots", "unfilled", "line", "arrow", "freedraw", "text", "image"};
+
+Kind kindOf(const KorvelElement& e)
+{
+    switch (e.type) {
+    case ElementType::rectangle:
+    case ElementType::diamond:
+    case ElementType::ellipse:
+        if (e.backgroundColor == QLatin1String("transparent"))
+            return Kind::unfilled;
+        return std::array{Kind::solid, Kind::hachure, Kind::crossHatch, Kind::dots}[size_t(e.fillStyle)];
+    case ElementType::line:
+        return Kind::line;
+    case ElementType::arrow:
+        return Kind::arrow;
+    case ElementType::freedraw:
+        return Kind::freedraw;
+    case ElementType::text:
+        return Kind::text;
+    default:
+        return Kind::image;
+    }
+}
+
+void BM_DrawCostByKind(benchmark::State& state)
+{
+    const int count = 10000;
+    const Kind kind = Kind(state.range(0));
+    struct Drawn {
+        const KorvelElement* element;
+        std::shared_ptr<const ElementShape> shape;
+    };
+    std::vector<Drawn> drawn;
+    for (const KorvelElement& e : drawing(count).elements)
+        if (kindOf(e) == kind && (state.range(1) == 0 || e.strokeWidth == double(state.range(1))))
+            drawn.push_back({&e, RenderCache::shared().shape(e)});
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::white);
+    const QTransform fit = fitTransform(drawing(count).area);
+    const auto draw = [&] {
+        QPainter painter(&frame);
+        painter.setTransform(fit);
+        for (const Drawn& d : drawn)
+            ElementRenderer::drawElement(*d.element, *d.shape, painter, nullptr);
+    };
+    draw();
+    for (auto _ : state)
+        draw();
+    state.SetLabel(kKindNames[int(kind)]);
+    state.counters["elements"] = double(drawn.size());
+    state.counters["per_element"] = benchmark::Counter(
+        double(drawn.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_ExportPng(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -218,6 +278,7 @@ void BM_PngExportAgainstRsvgConvert(benchmark::State& state)
 BENCHMARK(korvel::BM_FrameCold)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_FrameWarm)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_WarmFrameAgainstOutlineStrokes)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(korvel::BM_DrawCostByKind)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2, 4}})->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_ExportPng)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_ExportSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_PngExportAgainstRsvgConvert)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -31,6 +31,10 @@ QPolygonF clipToConvex(const QPolygonF& subject, const QPolygonF& clip, double o
         const QPointF a = clip[i];
         const QPointF b = clip[(i + 1) % clip.size()];
         const auto side = [&](QPointF p) { return cross(b - a, p - a) * orientation; };
+        // An edge with the whole polygon on its inner side would give it back
+        // unchanged: most edges of a fine outline, for a small polygon.
+        if (std::all_of(out.cbegin(), out.cend(), [&](QPointF p) { return side(p) >= 0; }))
+            continue;
         const QPolygonF in = out;
         out.clear();
         QPointF previous = in.last();

@@ -85,6 +85,13 @@ double deviceScale(const QPainter& painter)
     return std::sqrt(t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22());
 }
 
+// Device pixels a world unit spans under a transform that scales alike in
+// every direction, from the measure above.
+double unitPixels(double deviceScale)
+{
+    return deviceScale / M_SQRT2;
+}
+
 // The part of the world the painter can reach, in its current coordinates.
 QRectF drawnArea(const QPainter& painter)
 {
@@ -126,7 +133,11 @@ void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& c
     // dense, and its antialiasing would change where a tile's side cut it.
     const bool wide = width * scale > 2;
     const QRect device = toDevice.mapRect(drawn).toAlignedRect();
-    if (!wide || !invertible || shape.flatStrokePoints(tolerance) <= kTiledPoints) {
+    const qsizetype points = shape.flatStrokePoints(tolerance);
+    if (width * unitPixels(scale) > 1 && width * scale < WideStroke::kWidePixels && points <= FlatStroke::kCutPoints) {
+        // Qt would outline this pen on every draw; the outline is kept.
+        painter.fillPath(shape.flatStrokeOutline(tolerance, pen), pen.brush());
+    } else if (!wide || !invertible || points <= kTiledPoints) {
         WideStroke::stroke(painter, shape.flatStroke(tolerance, drawn, margin), pen, scale, area);
     } else if (pen.style() == Qt::SolidLine && width * scale < WideStroke::kWidePixels
         && StrokeRasterizer::canDraw(painter)) {

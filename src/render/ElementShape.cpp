@@ -10,6 +10,7 @@
 #include "render/StrokePen.h"
 #include "render/TextBlockCache.h"
 
+#include <QPainterPathStroker>
 #include <cmath>
 
 namespace korvel {
@@ -353,6 +354,15 @@ QPainterPath ElementShape::crossHatch() const
 QPainterPath ElementShape::flatStroke(double tolerance, const QRectF& area, double margin) const
 {
     return flat(tolerance)->stroke.path(area, margin);
+}
+
+QPainterPath ElementShape::flatStrokeOutline(double tolerance, const QPen& pen) const
+{
+    const auto made = flat(tolerance);
+    QMutexLocker lock(&made->outlineMutex);
+    if (!made->outline)
+        made->outline = QPainterPathStroker(pen).createStroke(made->stroke.path(QRectF(), 0));
+    return privateCopy(*made->outline);
 }
 
 qsizetype ElementShape::flatStrokePoints(double tolerance) const

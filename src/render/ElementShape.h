@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QList>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <memory>
@@ -49,6 +50,11 @@ struct ElementShape {
     QPainterPath flatStroke(double tolerance, const QRectF& area, double margin) const;
     QPainterPath flatArrowhead(double tolerance) const;
     qsizetype flatStrokePoints(double tolerance) const;
+    // The whole stroke at `tolerance` outlined by `pen` (world units), as
+    // Qt outlines a pen wider than a device pixel before filling it: made
+    // once per tolerance rather than on every draw. For strokes Qt gets
+    // whole, of at most FlatStroke::kCutPoints points.
+    QPainterPath flatStrokeOutline(double tolerance, const QPen& pen) const;
     bool strokeIsDashed(double tolerance) const;
     QPainterPath flatFillOutline(double tolerance) const;
     // Dots are many and cheap to trace: each call makes them afresh from
@@ -98,6 +104,9 @@ private:
         FlatStroke stroke;
         QPainterPath arrowhead;
         QPainterPath fill;
+        // Outlined on first use; every pen asked for is the same.
+        mutable QMutex outlineMutex;
+        mutable std::optional<QPainterPath> outline;
     };
     // How a line's stroke is traced from its points.
     enum class Trace { none, straight, rough, smooth };

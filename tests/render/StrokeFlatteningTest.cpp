@@ -110,6 +110,51 @@ TEST(WideStroke, OutlinedStrokesMatchQtsOwn)
     }
 }
 
+// A pen wider than a device pixel is outlined once per tolerance and the
+// outline filled: the pixels are those of Qt stroking the same polyline,
+// rotated or not, dashed or solid, and a second draw (from the kept outline)
+// repeats them.
+TEST(ElementShape, KeptStrokeOutlinesDrawWhatQtsStrokeDraws)
+{
+    KorvelElement rectangle = test::element(ElementType::rectangle, 20, 15, 140, 90);
+    rectangle.roughness = 2;
+    rectangle.strokeWidth = 4;
+    KorvelElement dashed = test::element(ElementType::ellipse, 30, 20, 120, 80);
+    dashed.strokeStyle = StrokeStyle::dashed;
+    KorvelElement arrow = test::linear(ElementType::arrow, 10, 20, {{0, 0}, {120, 40}, {60, 110}});
+    arrow.strokeWidth = 3;
+    KorvelElement freehand = test::linear(ElementType::freedraw, 10, 20, {{0, 0}, {30, 60}, {60, 10}, {150, 90}});
+    freehand.strokeWidth = 2.5;
+    const QList<QTransform> transforms{QTransform::fromScale(1.5, 1.5),
+        QTransform::fromScale(3, 3) * QTransform().rotate(17), QTransform::fromScale(0.8, 0.8)};
+    for (const KorvelElement& e : {rectangle, dashed, arrow, freehand}) {
+        const ElementShape shape = ElementShape::build(e);
+        for (const QTransform& transform : transforms) {
+            const double tolerance = CurveFlattener::toleranceFor(transform.m11() + transform.m12());
+            const QPen pen = StrokePen::make(
+                QColor(30, 30, 30), e.strokeWidth, shape.strokeIsDashed(tolerance) ? QList<double>() : shape.dashes);
+            QImage qt = test::canvas(520, 400);
+            QImage ours = qt;
+            {
+                QPainter painter(&qt);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setTransform(transform);
+                painter.strokePath(shape.flatStroke(tolerance, QRectF(0, 0, 520, 400), 50), pen);
+            }
+            QImage again = ours;
+            for (QImage* image : {&ours, &again}) {
+                QPainter painter(image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setTransform(transform);
+                painter.fillPath(shape.flatStrokeOutline(tolerance, pen), pen.brush());
+            }
+            EXPECT_LE(test::largestChannelDifference(ours, qt), 1) << rawValue(e.type).toStdString();
+            EXPECT_EQ(ours, again);
+            EXPECT_GT(test::inkIn(ours, ours.rect()), 300);
+        }
+    }
+}
+
 // A line is traced straight into its polyline, never through a painter path
 // of the whole: where no points merge, the polyline is exactly the painter
 // path of its curves, flattened.
