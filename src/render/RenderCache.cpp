@@ -2,11 +2,8 @@
 
 #include "render/TextBlockCache.h"
 
-#include <QMutexLocker>
-#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace korvel {
 
@@ -85,7 +82,7 @@ size_t qHash(const RenderCache::Key& key, size_t seed)
 }
 
 RenderCache::RenderCache(qsizetype costLimit)
-    : m_costLimit(costLimit)
+    : m_shapes(costLimit)
 {
 }
 
@@ -98,57 +95,15 @@ RenderCache& RenderCache::shared()
 std::shared_ptr<const ElementShape> RenderCache::shape(const KorvelElement& element)
 {
     Key key = Key::of(element);
-    QMutexLocker lock(&m_mutex);
-    ++m_clock;
-    if (auto found = m_entries.find(key); found != m_entries.end()) {
-        found->lastUse = m_clock;
-        return found->shape;
-    }
-    lock.unlock();
-    auto shape = std::make_shared<const ElementShape>(ElementShape::build(element));
-    lock.relock();
-    if (auto found = m_entries.find(key); found != m_entries.end())
-        return found->shape;
-    const qsizetype cost = shape->cost() + key.points.size();
-    m_entries.insert(std::move(key), Entry{shape, cost, m_clock});
-    m_cost += cost;
-    if (m_cost > m_costLimit)
-        evictOldest();
-    return shape;
-}
-
-void RenderCache::evictOldest()
-{
-    if (m_entries.size() <= 1) {
-        m_entries.clear();
-        m_cost = 0;
-        return;
-    }
-    // Drop the older half by last use: eviction stays rare and cheap.
-    std::vector<quint64> uses;
-    uses.reserve(size_t(m_entries.size()));
-    for (const Entry& entry : std::as_const(m_entries))
-        uses.push_back(entry.lastUse);
-    auto middle = uses.begin() + qsizetype(uses.size() / 2);
-    std::nth_element(uses.begin(), middle, uses.end());
-    const quint64 cutoff = *middle;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->lastUse < cutoff) {
-            m_cost -= it->cost;
-            it = m_entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const qsizetype points = key.points.size();
+    return m_shapes.find(
+        std::move(key), [&] { return ElementShape::build(element); },
+        [points](const ElementShape& shape) { return shape.cost() + points; });
 }
 
 void RenderCache::clear()
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        m_entries.clear();
-        m_cost = 0;
-    }
+    m_shapes.clear();
     // The shapes' texts are laid out in a cache of their own.
     if (this == &shared())
         TextBlockCache::shared().clear();
@@ -156,8 +111,7 @@ void RenderCache::clear()
 
 qsizetype RenderCache::size() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_entries.size();
+    return m_shapes.size();
 }
 
 } // namespace korvel

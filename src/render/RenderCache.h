@@ -1,10 +1,9 @@
 #pragma once
 
 #include "document/KorvelElement.h"
+#include "render/BoundedCache.h"
 #include "render/ElementShape.h"
 
-#include <QHash>
-#include <QMutex>
 #include <memory>
 
 namespace korvel {
@@ -14,8 +13,8 @@ namespace korvel {
 // points, and a text's words, font and size), so an edit of any of them
 // makes a new shape and nothing else does. Shapes are made about the
 // element's own corner, so its position is no input: a moved element, and
-// every element of the same size and style, shares one shape. Bounded: the least recently used
-// shapes go first once the kept total passes the limit.
+// every element of the same size and style, shares one shape. Bounded: the
+// least recently used shapes go first once the kept total passes the limit.
 class RenderCache {
 public:
     explicit RenderCache(qsizetype costLimit = 16'000'000);
@@ -48,18 +47,7 @@ public:
     };
 
 private:
-    struct Entry {
-        std::shared_ptr<const ElementShape> shape;
-        qsizetype cost = 0;
-        quint64 lastUse = 0;
-    };
-    void evictOldest();
-
-    mutable QMutex m_mutex;
-    QHash<Key, Entry> m_entries;
-    qsizetype m_cost = 0;
-    qsizetype m_costLimit;
-    quint64 m_clock = 0;
+    BoundedCache<Key, ElementShape> m_shapes;
 };
 
 size_t qHash(const RenderCache::Key& key, size_t seed = 0);

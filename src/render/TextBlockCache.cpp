@@ -2,7 +2,6 @@
 
 #include "render/BandScheduler.h"
 
-#include <QMutexLocker>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -37,7 +36,7 @@ size_t qHash(const TextBlockCache::Key& key, size_t seed)
 }
 
 TextBlockCache::TextBlockCache(qsizetype byteLimit)
-    : m_byteLimit(byteLimit)
+    : m_blocks(byteLimit)
 {
 }
 
@@ -78,64 +77,22 @@ void TextBlockCache::layOut(const QList<KorvelElement>& elements)
 
 template<typename Make> std::shared_ptr<const TextBlock> TextBlockCache::find(Key key, const Make& make)
 {
-    QMutexLocker lock(&m_mutex);
-    ++m_clock;
-    if (auto found = m_entries.find(key); found != m_entries.end()) {
-        found->lastUse = m_clock;
-        return found->block;
-    }
-    // Laid out unlocked: other threads go on finding their texts meanwhile.
-    lock.unlock();
-    auto block = std::make_shared<const TextBlock>(make());
-    lock.relock();
-    if (auto found = m_entries.find(key); found != m_entries.end())
-        return found->block;
-    m_bytes += block->cost();
-    m_entries.insert(std::move(key), Entry{block, m_clock});
-    if (m_bytes > m_byteLimit)
-        evictOldest();
-    return block;
-}
-
-void TextBlockCache::evictOldest()
-{
-    // The least recently used go until a quarter of the limit is free again,
-    // so eviction stays rare.
-    std::vector<std::pair<quint64, const Key*>> byUse;
-    byUse.reserve(size_t(m_entries.size()));
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-        byUse.emplace_back(it->lastUse, &it.key());
-    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Key> dropped;
-    qsizetype bytes = m_bytes;
-    for (const auto& [use, key] : byUse) {
-        if (bytes <= m_byteLimit / 4 * 3)
-            break;
-        bytes -= m_entries.value(*key).block->cost();
-        dropped.push_back(*key);
-    }
-    for (const Key& key : dropped)
-        m_entries.remove(key);
-    m_bytes = bytes;
+    return m_blocks.find(std::move(key), make, [](const TextBlock& block) { return block.cost(); });
 }
 
 void TextBlockCache::clear()
 {
-    QMutexLocker lock(&m_mutex);
-    m_entries.clear();
-    m_bytes = 0;
+    m_blocks.clear();
 }
 
 qsizetype TextBlockCache::size() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_entries.size();
+    return m_blocks.size();
 }
 
 qsizetype TextBlockCache::bytes() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_bytes;
+    return m_blocks.cost();
 }
 
 } // namespace korvel

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "document/KorvelElement.h"
+#include "render/BoundedCache.h"
 #include "render/TextBlock.h"
 
-#include <QHash>
-#include <QMutex>
 #include <QString>
 #include <memory>
 
@@ -39,18 +38,9 @@ public:
     };
 
 private:
-    struct Entry {
-        std::shared_ptr<const TextBlock> block;
-        quint64 lastUse = 0;
-    };
     template<typename Make> std::shared_ptr<const TextBlock> find(Key key, const Make& make);
-    void evictOldest();
 
-    mutable QMutex m_mutex;
-    QHash<Key, Entry> m_entries;
-    qsizetype m_bytes = 0;
-    qsizetype m_byteLimit;
-    quint64 m_clock = 0;
+    BoundedCache<Key, TextBlock> m_blocks;
 };
 
 size_t qHash(const TextBlockCache::Key& key, size_t seed = 0);
