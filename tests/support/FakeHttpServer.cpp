@@ -2,6 +2,10 @@
 
 #include <QTcpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace korvel::test {
 
 namespace {
@@ -105,11 +109,20 @@ QUrl FakeHttpServer::url(const QString& path) const
 
 QUrl FakeHttpServer::closedPortUrl()
 {
-    // Bind a port, then let it go: nothing listens there afterwards.
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
+    // A port bound but never listened on refuses every connection, and no
+    // other server (another test running at the same time) can take it while
+    // it stays bound: it stays bound until the process ends.
+    static const quint16 port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            qFatal("cannot bind a local port");
+        return ntohs(address.sin_port);
+    }();
     return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
 }
 
