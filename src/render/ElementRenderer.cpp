@@ -4,6 +4,7 @@
 #include "document/BoxGeometry.h"
 #include "render/CurveFlattener.h"
 #include "render/FillPattern.h"
+#include "render/HatchRasterizer.h"
 #include "render/LockBadge.h"
 #include "render/RenderCache.h"
 #include "render/StrokePen.h"
@@ -186,8 +187,14 @@ void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementSha
         painter.fillPath(shape.flatDots(tolerance), fillColor);
         return;
     }
+    const bool cross = e.fillStyle == FillStyle::crossHatch;
+    if (HatchRasterizer::canDraw(painter)) {
+        HatchRasterizer::fill(painter, {&shape.hachureLines, cross ? &shape.crossHatchLines : nullptr}, 1,
+            strokeColor);
+        return;
+    }
     painter.fillPath(shape.hachure(), strokeColor);
-    if (e.fillStyle == FillStyle::crossHatch)
+    if (cross)
         painter.fillPath(shape.crossHatch(), strokeColor);
 }
 

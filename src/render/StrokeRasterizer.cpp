@@ -1,5 +1,6 @@
 #include "render/StrokeRasterizer.h"
 
+#include "render/CoverageColor.h"
 #include "render/PlaneDistance.h"
 
 #include <QImage>
@@ -228,11 +229,6 @@ private:
     std::vector<bool> m_starts;
 };
 
-quint8 channelTimes(int channel, int alpha)
-{
-    return quint8((channel * alpha + 127) / 255);
-}
-
 } // namespace
 
 bool StrokeRasterizer::canDraw(const QPainter& painter)
@@ -286,7 +282,7 @@ void StrokeRasterizer::stroke(QPainter& painter, QPainterPath path, double width
         }
     }
 
-    const QRgb premultiplied = color.rgba64().premultiplied().toArgb32();
+    const CoverageColor pixelAt(color);
     painter.save();
     painter.resetTransform();
     for (int s = 0; s < strips; ++s) {
@@ -319,12 +315,7 @@ void StrokeRasterizer::stroke(QPainter& painter, QPainterPath path, double width
             float sum = 0;
             for (int x = 0; x < right - left; ++x) {
                 sum += cells[x];
-                const int alpha = int(std::min(1.f, std::abs(sum)) * 255 + 0.5f);
-                out[x] = alpha == 0 ? 0
-                                    : qRgba(channelTimes(qRed(premultiplied), alpha),
-                                          channelTimes(qGreen(premultiplied), alpha),
-                                          channelTimes(qBlue(premultiplied), alpha),
-                                          channelTimes(qAlpha(premultiplied), alpha));
+                out[x] = pixelAt.at(std::abs(sum));
             }
         }
         painter.drawImage(QPoint(left, top), strip);

@@ -1,0 +1,179 @@
+#include "render/HatchRasterizer.h"
+
+#include "render/CoverageColor.h"
+#include "render/PlaneDistance.h"
+#include "render/StrokeRasterizer.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace korvel {
+
+namespace {
+
+// Pixels coloured in one go: the coverage and its picture stay small
+// however large the shape is on screen.
+constexpr qint64 kChunkPixels = 1 << 18;
+
+// One band in device pixels, walked along its longer direction ("along": y
+// for a steep band, x for a shallow one) one pixel at a time, its ends cut
+// square to that direction. Each step samples the band across at the
+// middle of the part of the step it covers and spreads the cross-section
+// over the pixels it overlaps: every band lays down its exact area, and
+// each pixel's share depends only on the band and that pixel.
+class DeviceBand {
+public:
+    // The band from device point `p` along the device vector `d`.
+    DeviceBand(QPointF p, QPointF d, double halfWidth)
+        : m_steep(std::abs(d.y()) >= std::abs(d.x()))
+        , m_origin(m_steep ? p : QPointF(p.y(), p.x()))
+    {
+        if (!m_steep)
+            d = QPointF(d.y(), d.x());
+        const QPointF end = m_origin + d;
+        m_slope = d.x() / d.y();
+        m_halfSpan = halfWidth * planeLength(d) / std::abs(d.y());
+        m_first = std::min(m_origin.y(), end.y());
+        m_last = std::max(m_origin.y(), end.y());
+        const double low = std::min(m_origin.x(), end.x()) - m_halfSpan;
+        const double high = std::max(m_origin.x(), end.x()) + m_halfSpan;
+        m_bounds = m_steep ? QRectF(QPointF(low, m_first), QPointF(high, m_last))
+                           : QRectF(QPointF(m_first, low), QPointF(m_last, high));
+    }
+
+    const QRectF& bounds() const { return m_bounds; }
+
+    // Adds the band's coverage of the pixels of `area` (device pixels) into
+    // `cells`, one float per pixel of `area`, row by row.
+    void addTo(float* cells, const QRect& area) const
+    {
+        // The along and across ranges of `area`, in the band's own terms.
+        const int alongFrom = m_steep ? area.top() : area.left();
+        const int alongTo = alongFrom + (m_steep ? area.height() : area.width());
+        const int acrossFrom = m_steep ? area.left() : area.top();
+        const int acrossTo = acrossFrom + (m_steep ? area.width() : area.height());
+        const qsizetype alongStride = m_steep ? area.width() : 1;
+        const qsizetype acrossStride = m_steep ? 1 : area.width();
+
+        double first = std::max(double(alongFrom), std::floor(m_first));
+        double last = std::min(double(alongTo), std::ceil(m_last));
+        // Only the steps whose cross-section can reach the area's across
+        // range; a step more either way, as the pixels themselves decide.
+        if (m_slope != 0) {
+            const double a = m_origin.y() + (acrossFrom - m_halfSpan - 1 - m_origin.x()) / m_slope;
+            const double b = m_origin.y() + (acrossTo + m_halfSpan + 1 - m_origin.x()) / m_slope;
+            first = std::max(first, std::floor(std::min(a, b)) - 1);
+            last = std::min(last, std::ceil(std::max(a, b)) + 1);
+        }
+        if (!(first < last))
+            return;
+        for (int step = int(first); step < int(last); ++step) {
+            const double low = std::max(double(step), m_first);
+            const double high = std::min(double(step + 1), m_last);
+            const double weight = high - low;
+            if (!(weight > 0))
+                continue;
+            const double centre = m_origin.x() + ((low + high) / 2 - m_origin.y()) * m_slope;
+            const double from = centre - m_halfSpan;
+            const double to = centre + m_halfSpan;
+            const int pixelFrom = int(std::clamp(std::floor(from), double(acrossFrom), double(acrossTo)));
+            const int pixelTo = int(std::clamp(std::ceil(to), double(acrossFrom), double(acrossTo)));
+            float* cell = cells + (step - alongFrom) * alongStride + (pixelFrom - acrossFrom) * acrossStride;
+            for (int pixel = pixelFrom; pixel < pixelTo; ++pixel, cell += acrossStride)
+                *cell += float((std::min(double(pixel + 1), to) - std::max(double(pixel), from)) * weight);
+        }
+    }
+
+private:
+    bool m_steep;
+    // The band's first end, with x and y swapped for a shallow band, so
+    // that "along" is always the second coordinate.
+    QPointF m_origin;
+    // Change across per unit along, and half the cross-section.
+    double m_slope = 0;
+    double m_halfSpan = 0;
+    // The along range the band covers.
+    double m_first = 0;
+    double m_last = 0;
+    QRectF m_bounds;
+};
+
+} // namespace
+
+bool HatchRasterizer::canDraw(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return device && device->devType() == QInternal::Image
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && StrokeRasterizer::canDraw(painter);
+}
+
+void HatchRasterizer::fill(QPainter& painter, std::initializer_list<const QList<QLineF>*> families, double width,
+    const QColor& color)
+{
+    const QTransform toDevice = painter.worldTransform();
+    const double halfWidth = width * std::sqrt(std::abs(toDevice.determinant())) / 2;
+    const QPaintDevice* device = painter.device();
+    if (!device || !(halfWidth > 0) || color.alpha() == 0)
+        return;
+    painter.save();
+    painter.resetTransform();
+    QRectF reach(0, 0, device->width(), device->height());
+    if (painter.hasClipping())
+        reach &= painter.clipBoundingRect();
+
+    std::vector<DeviceBand> bands;
+    QRectF covered;
+    for (const QList<QLineF>* lines : families)
+        for (const QLineF& line : lines ? *lines : QList<QLineF>()) {
+            // The direction by the transform's linear part alone: a partial
+            // redraw moves the translation, whose rounding must not tip a
+            // band at 45 degrees from walking down to walking across.
+            const QPointF d(toDevice.m11() * line.dx() + toDevice.m21() * line.dy(),
+                toDevice.m12() * line.dx() + toDevice.m22() * line.dy());
+            if (d.isNull())
+                continue;
+            DeviceBand band(toDevice.map(line.p1()), d, halfWidth);
+            const QRectF& b = band.bounds();
+            if (!std::isfinite(b.left() + b.right() + b.top() + b.bottom()) || !b.intersects(reach))
+                continue;
+            covered |= band.bounds();
+            bands.push_back(band);
+        }
+    const QRect area = (covered & reach).toAlignedRect() & QRect(0, 0, device->width(), device->height());
+    if (bands.empty() || area.isEmpty()) {
+        painter.restore();
+        return;
+    }
+
+    const CoverageColor pixelAt(color);
+    const int chunkRows = int(std::clamp(kChunkPixels / area.width(), qint64(1), qint64(area.height())));
+    std::vector<float> cells;
+    for (int top = area.top(); top <= area.bottom(); top += chunkRows) {
+        const QRect chunk(area.left(), top, area.width(), std::min(chunkRows, area.bottom() + 1 - top));
+        cells.assign(size_t(chunk.width()) * size_t(chunk.height()), 0.f);
+        bool touched = false;
+        for (const DeviceBand& band : bands)
+            if (band.bounds().bottom() >= chunk.top() && band.bounds().top() <= chunk.bottom() + 1) {
+                band.addTo(cells.data(), chunk);
+                touched = true;
+            }
+        if (!touched)
+            continue;
+        QImage picture(chunk.size(), QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            break;
+        const float* cell = cells.data();
+        for (int row = 0; row < chunk.height(); ++row) {
+            auto* out = reinterpret_cast<QRgb*>(picture.scanLine(row));
+            for (int x = 0; x < chunk.width(); ++x)
+                out[x] = pixelAt.at(*cell++);
+        }
+        painter.drawImage(chunk.topLeft(), picture);
+    }
+    painter.restore();
+}
+
+} // namespace korvel

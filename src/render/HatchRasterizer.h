@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QLineF>
+#include <QList>
+#include <QPainter>
+#include <initializer_list>
+
+namespace korvel {
+
+// Fills the thin bands along hachure lines by its own antialiased coverage.
+// Qt rasterizes each band as a polygon, walking all of its edges for every
+// area drawn, which makes hachure the dearest fill by far; here each band
+// adds its coverage straight into the pixels it crosses. A pixel's coverage
+// comes from the band and the pixel's own position alone, never from where
+// a clip or band of rows starts, so a partial redraw shows what a full one
+// does.
+class HatchRasterizer {
+public:
+    // Whether the painter draws onto an image through a transform that maps
+    // circles to circles, blending over what is there.
+    static bool canDraw(const QPainter& painter);
+
+    // Fills the bands `width` world units wide along every line of
+    // `families` (world units; a family may be null) in `color`: where bands overlap, their
+    // coverage adds up to at most the whole pixel. The painter's clip and
+    // opacity apply.
+    static void fill(QPainter& painter, std::initializer_list<const QList<QLineF>*> families, double width,
+        const QColor& color);
+};
+
+} // namespace korvel
