@@ -135,6 +135,17 @@ void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& c
     const bool wide = width * scale > 2;
     const QRect device = toDevice.mapRect(drawn).toAlignedRect();
     const qsizetype points = shape.flatStrokePoints(tolerance);
+    if (width * unitPixels(scale) <= 1 && pen.style() == Qt::SolidLine && points <= kTiledPoints
+        && HatchRasterizer::canDraw(painter)) {
+        // Laid down a device pixel wide, as Qt draws such a pen, but the
+        // same wherever a partial redraw's clip cuts it, which Qt's hairlines
+        // are not.
+        const QList<QLineF> stroke = HatchRasterizer::piecesOf(shape.flatStroke(tolerance, drawn, margin));
+        const QList<QLineF> head
+            = shape.arrowhead ? HatchRasterizer::piecesOf(shape.flatArrowhead(tolerance)) : QList<QLineF>();
+        HatchRasterizer::fill(painter, {&stroke, &head}, 1 / unitPixels(scale), color);
+        return;
+    }
     if (width * unitPixels(scale) > 1 && width * scale < WideStroke::kWidePixels && points <= FlatStroke::kCutPoints) {
         // Qt would outline this pen on every draw; the outline is kept.
         painter.fillPath(shape.flatStrokeOutline(tolerance, pen), pen.brush());

@@ -176,4 +176,19 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<const QList<
     painter.restore();
 }
 
+QList<QLineF> HatchRasterizer::piecesOf(const QPainterPath& path)
+{
+    QList<QLineF> pieces;
+    pieces.reserve(path.elementCount());
+    QPointF last;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF at(e.x, e.y);
+        if (!e.isMoveTo())
+            pieces.append(QLineF(last, at));
+        last = at;
+    }
+    return pieces;
+}
+
 } // namespace korvel

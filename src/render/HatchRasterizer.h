@@ -4,14 +4,17 @@
 #include <QLineF>
 #include <QList>
 #include <QPainter>
+#include <QPainterPath>
 #include <initializer_list>
 
 namespace korvel {
 
-// Fills the thin bands along hachure lines by its own antialiased coverage.
-// Qt rasterizes each band as a polygon, walking all of its edges for every
-// area drawn, which makes hachure the dearest fill by far; here each band
-// adds its coverage straight into the pixels it crosses. A pixel's coverage
+// Fills the thin bands along hachure lines, and along the pieces of strokes
+// a device pixel wide, by its own antialiased coverage. Qt rasterizes each
+// band as a polygon, walking all of its edges for every area drawn, which
+// made hachure the dearest fill by far, and draws thin strokes with a line
+// walker that starts where a clip cuts the line; here each band adds its
+// coverage straight into the pixels it crosses. A pixel's coverage
 // comes from the band and the pixel's own position alone, never from where
 // a clip or band of rows starts, so a partial redraw shows what a full one
 // does.
@@ -27,6 +30,9 @@ public:
     // opacity apply.
     static void fill(QPainter& painter, std::initializer_list<const QList<QLineF>*> families, double width,
         const QColor& color);
+
+    // The straight pieces of a path of moves and lines.
+    static QList<QLineF> piecesOf(const QPainterPath& path);
 };
 
 } // namespace korvel

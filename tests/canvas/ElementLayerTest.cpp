@@ -167,6 +167,7 @@ TEST_P(ElementLayerTest, ARestyleOfManyScatteredElementsDrawsWhatAFreshLayerDraw
     ASSERT_GE(some.size(), 64) << "enough to be measured and drawn on several threads";
     const QList<std::pair<const char*, std::function<void(KorvelElement&)>>> restyles{
         {"stroke colour", [](KorvelElement& e) { e.strokeColor = "#6741d9"; }},
+        {"stroke width", [](KorvelElement& e) { e.strokeWidth = 1; }},
         {"background and opacity", [](KorvelElement& e) {
              e.backgroundColor = "#a5d8ff";
              e.opacity = 0.6;

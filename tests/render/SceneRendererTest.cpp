@@ -8,6 +8,8 @@
 #include "TestElements.h"
 
 #include <QPainter>
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -119,6 +121,54 @@ TEST(SceneRenderer, BandsSharingShapesDrawTheSamePictureEveryRound)
         SceneRenderer::render(banded, elements, transform, nullptr, 24, cache);
         EXPECT_LE(test::largestChannelDifference(banded, single), 8) << "round " << round;
     }
+}
+
+// Pens of a device pixel or less, zoomed out: drawn in any number of bands,
+// each line comes out pixel for pixel as drawn whole, where Qt's hairlines
+// start afresh wherever a band cuts them; and they lay down about the ink
+// of Qt's own one-pixel lines.
+TEST(SceneRenderer, ThinPensDrawTheSamePixelsInAnyBands)
+{
+    QList<KorvelElement> elements;
+    for (int i = 0; i < 24; ++i) {
+        const ElementType type = std::array{ElementType::rectangle, ElementType::diamond, ElementType::ellipse,
+            ElementType::line, ElementType::arrow, ElementType::freedraw}[i % 6];
+        KorvelElement e = type == ElementType::line || type == ElementType::arrow || type == ElementType::freedraw
+            ? linear(type, 20 + (i % 6) * 150, 20 + (i / 6) * 140, {{0, 0}, {60, 90}, {130, 20}, {40, 120}})
+            : element(type, 20 + (i % 6) * 150, 20 + (i / 6) * 140, 120, 100);
+        e.seed = 300 + i;
+        e.strokeWidth = i % 2 ? 1 : 2;
+        e.strokeStyle = allStrokeStyles()[i % 3];
+        elements.append(e);
+    }
+    const QTransform transform = QTransform::fromScale(0.45, 0.45).translate(3.3, 1.7);
+    QImage whole = test::canvas(420, 270);
+    SceneRenderer::render(whole, elements, transform, nullptr, 1);
+    for (const int bands : {3, 7, 20}) {
+        QImage banded = test::canvas(420, 270);
+        SceneRenderer::render(banded, elements, transform, nullptr, bands);
+        EXPECT_EQ(test::largestChannelDifference(banded, whole), 0) << bands << " bands";
+    }
+    QImage hairlines = test::canvas(420, 270);
+    {
+        QPainter painter(&hairlines);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(transform);
+        const double tolerance = CurveFlattener::toleranceFor(std::sqrt(2 * 0.45 * 0.45));
+        for (const KorvelElement& e : elements) {
+            const auto shape = RenderCache::shared().shape(e);
+            painter.save();
+            painter.translate(e.x, e.y);
+            const QPen pen = StrokePen::make(ElementRenderer::colorFromHex(e.strokeColor), e.strokeWidth);
+            painter.strokePath(shape->flatStroke(tolerance, QRectF(-1e4, -1e4, 2e4, 2e4), 1), pen);
+            if (shape->arrowhead)
+                painter.strokePath(shape->flatArrowhead(tolerance), pen);
+            painter.restore();
+        }
+    }
+    const int ink = test::inkIn(hairlines, hairlines.rect());
+    EXPECT_GT(ink, 2000);
+    EXPECT_NEAR(test::inkIn(whole, whole.rect()), ink, ink / 10);
 }
 
 // Scribbles of thousands of points, dashed: cut to each band and, wide,
