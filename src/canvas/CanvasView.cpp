@@ -313,22 +313,24 @@ void CanvasView::paintEvent(QPaintEvent* event)
         paintScaledLayer(painter);
     } else {
         m_layer.update(m_appState.images(), setting);
-        if (m_layer.image().isNull()) {
+        const QImage& kept = m_layer.storage();
+        if (kept.isNull()) {
             painter.fillRect(rect(), setting.background);
         } else {
-            const QImage& image = m_layer.image();
-            const double ratio = image.devicePixelRatio();
+            // Only the parts asked for are copied, device pixel for device
+            // pixel, from where the layer keeps each piece of them. At a
+            // ratio that is not whole their edges fall between device
+            // pixels: they are taken outwards, and the clip keeps the rest.
+            const double ratio = kept.devicePixelRatio();
+            painter.save();
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            // Only the parts asked for are copied; at a ratio that is not
-            // whole, their edges fall between device pixels and the clip cuts
-            // the whole picture instead.
-            if (ratio == std::round(ratio)) {
-                for (const QRect& r : event->region())
-                    painter.drawImage(r, image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
-            } else {
-                painter.drawImage(QPointF(0, 0), image);
+            painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+            for (const QRect& r : event->region()) {
+                const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+                for (const ElementLayer::Piece& piece : m_layer.pieces(device))
+                    painter.drawImage(QRectF(piece.view), kept, QRectF(piece.view.translated(piece.offset)));
             }
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.restore();
         }
     }
 
