@@ -34,6 +34,10 @@ namespace {
 
 // How long a zoom gesture may pause before the picture is drawn afresh.
 constexpr int kZoomSettleMs = 150;
+// Copies of fewer pixels than this are not worth Qt's threads, and Qt keeps
+// a copy of fewer rows than this on the painting thread.
+constexpr qint64 kThreadedCopyPixels = 256 * 256;
+constexpr int kRowsCopiedAlone = 64;
 // The text the text tool gives a new element; the editor shows it as empty.
 const QString kPlaceholderText = QStringLiteral("Text");
 
@@ -327,8 +331,17 @@ void CanvasView::paintEvent(QPaintEvent* event)
             painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
             for (const QRect& r : event->region()) {
                 const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
-                for (const ElementLayer::Piece& piece : m_layer.pieces(device))
-                    painter.drawImage(QRectF(piece.view), kept, QRectF(piece.view.translated(piece.offset)));
+                for (const ElementLayer::Piece& piece : m_layer.pieces(device)) {
+                    // Qt hands a copy of many rows to its thread pool; for
+                    // the thin strips of a pan step the hand-over costs more
+                    // than the copy, so those go in runs of fewer rows.
+                    const bool thin = qint64(piece.view.width()) * piece.view.height() < kThreadedCopyPixels;
+                    const int run = thin ? kRowsCopiedAlone : piece.view.height();
+                    for (int top = piece.view.top(); top <= piece.view.bottom(); top += run) {
+                        const QRect rows = piece.view & QRect(piece.view.left(), top, piece.view.width(), run);
+                        painter.drawImage(QRectF(rows), kept, QRectF(rows.translated(piece.offset)));
+                    }
+                }
             }
             painter.restore();
         }

@@ -573,11 +573,18 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
                     moved.back().device.translate(offset);
                 }
         const auto underlay = [&](QPainter& painter, QImage& rows, int top, const QRect& rect) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(rect, background.alpha() == 255 ? background : QColor(Qt::white));
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            if (background.alpha() != 255)
+            if (background.alpha() == 255) {
+                // Filled here rather than by the painter, which hands the
+                // rows of a tall strip to threads of its own.
+                const QRgb fill = background.rgba();
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    std::fill_n(reinterpret_cast<QRgb*>(rows.scanLine(y - top)) + rect.left(), rect.width(), fill);
+            } else {
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.fillRect(rect, Qt::white);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
                 painter.fillRect(rect, background);
+            }
             if (grid)
                 GridRenderer::render(rows, QPoint(0, top) - offset, rect.translated(-offset), dpr, zoom, scroll);
         };

@@ -49,15 +49,27 @@ bool forEachDot(const QRectF& viewport, double zoom, QPointF scroll, Visit&& dot
     return true;
 }
 
+QRect inkedRect(const QImage& sprite)
+{
+    QRect inked;
+    for (int y = 0; y < sprite.height(); ++y)
+        for (int x = 0; x < sprite.width(); ++x)
+            if (qAlpha(sprite.pixel(x, y)) != 0)
+                inked |= QRect(x, y, 1, 1);
+    return inked;
+}
+
 // A dot of each kind drawn at every placement within a pixel, premultiplied.
 struct Sprites {
     int margin = 0; // pixels from a sprite's corner to the pixel holding its centre
     int side = 0;
     std::vector<QImage> images; // [major][phaseY][phaseX]
+    // The part of each sprite that holds any ink: the rest is never blended.
+    std::vector<QRect> inked;
 
-    const QImage& at(bool major, int phaseX, int phaseY) const
+    size_t index(bool major, int phaseX, int phaseY) const
     {
-        return images[size_t((major ? kPhases * kPhases : 0) + phaseY * kPhases + phaseX)];
+        return size_t((major ? kPhases * kPhases : 0) + phaseY * kPhases + phaseX);
     }
 
     explicit Sprites(double devicePixelRatio)
@@ -79,6 +91,7 @@ struct Sprites {
                     painter.drawEllipse(QPointF(margin + double(px) / kPhases, margin + double(py) / kPhases), r, r);
                     painter.end();
                     images.push_back(sprite);
+                    inked.push_back(inkedRect(sprite));
                 }
         }
     }
@@ -104,11 +117,11 @@ struct Pixels {
     QRgb& at(int x, int y) const { return reinterpret_cast<QRgb*>(bits + qsizetype(y - origin.y()) * stride)[x - origin.x()]; }
 };
 
-// Source-over of a premultiplied square sprite onto premultiplied pixels,
-// cut to `clip`.
-void blend(const Pixels& target, const QImage& sprite, int side, int left, int spriteTop, const QRect& clip)
+// Source-over of the inked part of a premultiplied sprite onto premultiplied
+// pixels, cut to `clip`.
+void blend(const Pixels& target, const QImage& sprite, const QRect& inked, int left, int spriteTop, const QRect& clip)
 {
-    const QRect placed = QRect(left, spriteTop, side, side) & clip;
+    const QRect placed = inked.translated(left, spriteTop) & clip;
     for (int y = placed.top(); y <= placed.bottom(); ++y) {
         const auto* source = reinterpret_cast<const QRgb*>(sprite.constScanLine(y - spriteTop));
         for (int x = placed.left(); x <= placed.right(); ++x) {
@@ -170,7 +183,8 @@ void GridRenderer::render(
         phaseY %= kPhases;
         if (left < -1e9 || left > 1e9 || spriteTop < -1e9 || spriteTop > 1e9)
             return;
-        blend(pixels, sprites->at(major, phaseX, phaseY), sprites->side, int(left), int(spriteTop), clip);
+        const size_t sprite = sprites->index(major, phaseX, phaseY);
+        blend(pixels, sprites->images[sprite], sprites->inked[sprite], int(left), int(spriteTop), clip);
     });
 }
 
