@@ -321,8 +321,8 @@ void CanvasView::paintEvent(QPaintEvent* event)
         if (kept.isNull()) {
             painter.fillRect(rect(), setting.background);
         } else {
-            // Only the parts asked for are copied, device pixel for device
-            // pixel, from where the layer keeps each piece of them. At a
+            // Only the areas asked for are copied, device pixel for device
+            // pixel, from where the layer keeps each tile of them. At a
             // ratio that is not whole their edges fall between device
             // pixels: they are taken outwards, and the clip keeps the rest.
             const double ratio = kept.devicePixelRatio();
@@ -331,15 +331,15 @@ void CanvasView::paintEvent(QPaintEvent* event)
             painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
             for (const QRect& r : event->region()) {
                 const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
-                for (const ElementLayer::Piece& piece : m_layer.pieces(device)) {
+                for (const ElementLayer::Tile& tile : m_layer.tiles(device)) {
                     // Qt hands a copy of many rows to its thread pool; for
                     // the thin strips of a pan step the hand-over costs more
                     // than the copy, so those go in runs of fewer rows.
-                    const bool thin = qint64(piece.view.width()) * piece.view.height() < kThreadedCopyPixels;
-                    const int run = thin ? kRowsCopiedAlone : piece.view.height();
-                    for (int top = piece.view.top(); top <= piece.view.bottom(); top += run) {
-                        const QRect rows = piece.view & QRect(piece.view.left(), top, piece.view.width(), run);
-                        painter.drawImage(QRectF(rows), kept, QRectF(rows.translated(piece.offset)));
+                    const bool thin = qint64(tile.view.width()) * tile.view.height() < kThreadedCopyPixels;
+                    const int run = thin ? kRowsCopiedAlone : tile.view.height();
+                    for (int top = tile.view.top(); top <= tile.view.bottom(); top += run) {
+                        const QRect rows = tile.view & QRect(tile.view.left(), top, tile.view.width(), run);
+                        painter.drawImage(QRectF(rows), kept, QRectF(rows.translated(tile.offset)));
                     }
                 }
             }

@@ -284,9 +284,9 @@ bool ElementLayer::shift(int dx, int dy)
     return true;
 }
 
-QVarLengthArray<ElementLayer::Piece, 4> ElementLayer::pieces(const QRect& rect) const
+QVarLengthArray<ElementLayer::Tile, 4> ElementLayer::tiles(const QRect& rect) const
 {
-    QVarLengthArray<Piece, 4> result;
+    QVarLengthArray<Tile, 4> result;
     const QRect area = rect & m_image.rect();
     if (area.isEmpty())
         return result;
@@ -303,9 +303,9 @@ QVarLengthArray<ElementLayer::Piece, 4> ElementLayer::pieces(const QRect& rect) 
         {0, height - m_origin.y(), m_origin.y()}, {height - m_origin.y(), height, m_origin.y() - height}};
     for (const Span& r : rows)
         for (const Span& c : columns) {
-            const QRect part = area & QRect(c.from, r.from, c.to - c.from, r.to - r.from);
-            if (!part.isEmpty())
-                result.append({part, QPoint(c.offset, r.offset)});
+            const QRect cell = area & QRect(c.from, r.from, c.to - c.from, r.to - r.from);
+            if (!cell.isEmpty())
+                result.append({cell, QPoint(c.offset, r.offset)});
         }
     return result;
 }
@@ -483,8 +483,8 @@ void ElementLayer::drawLifted(const QRegion& dirty, const QRegion& vacated, Imag
         region = QRegion(m_image.rect());
     uchar* const pixels = m_image.bits();
     for (const QRect& r : region)
-        for (const Piece& piece : pieces(r)) {
-            const QRect kept = piece.view.translated(piece.offset);
+        for (const Tile& tile : tiles(r)) {
+            const QRect kept = tile.view.translated(tile.offset);
             for (int y = kept.top(); y <= kept.bottom(); ++y)
                 std::memcpy(pixels + y * m_image.bytesPerLine() + kept.left() * 4,
                     m_still.constScanLine(y) + kept.left() * 4, size_t(kept.width()) * 4);
@@ -558,17 +558,17 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
     const QColor background = m_setting.background;
     const bool grid = m_setting.grid;
     const QTransform worldToDevice = QTransform::fromTranslate(scroll.x(), scroll.y()) * QTransform::fromScale(zoom * dpr, zoom * dpr);
-    // Each piece of the view is drawn where it is kept, moved by whole
+    // Each tile of the view is drawn where it is kept, moved by whole
     // pixels, so it comes out as it would in an unwrapped picture.
-    for (const Piece& piece : pieces(target.rect())) {
-        const QRegion here = region & piece.view;
+    for (const Tile& tile : tiles(target.rect())) {
+        const QRegion here = region & tile.view;
         if (here.isEmpty())
             continue;
-        const QPoint offset = piece.offset;
+        const QPoint offset = tile.offset;
         std::vector<SceneRenderer::Item> moved;
         if (!offset.isNull())
             for (const SceneRenderer::Item& item : items)
-                if (item.device.intersects(piece.view)) {
+                if (item.device.intersects(tile.view)) {
                     moved.push_back(item);
                     moved.back().device.translate(offset);
                 }

@@ -58,10 +58,10 @@ public:
     void beginGesture();
     void endGesture();
 
-    // A part of the view kept in one piece of the storage: the view's
+    // A tile of the view, kept in one place of the storage: the view's
     // device pixels `view` are the storage's pixels `view` moved by
     // `offset`.
-    struct Piece {
+    struct Tile {
         QRect view;
         QPoint offset;
     };
@@ -71,11 +71,11 @@ public:
     // the setting they show; a picture left wrapped by pans is put straight
     // first, which moves all its pixels once.
     const QImage& image();
-    // The pixels as kept, wrapped: read them through pieces().
+    // The pixels as kept, wrapped: read them through tiles().
     const QImage& storage() const { return m_image; }
-    // The pieces of `rect` (device pixels of the view) in the storage: one
+    // The tiles of `rect` (device pixels of the view) in the storage: one
     // while the picture is not wrapped, at most four.
-    QVarLengthArray<Piece, 4> pieces(const QRect& rect) const;
+    QVarLengthArray<Tile, 4> tiles(const QRect& rect) const;
     const Setting& setting() const { return m_setting; }
     // The device pixels the last update drew, empty when it drew nothing.
     const QRegion& lastDrawnRegion() const { return m_lastDrawn; }

@@ -64,7 +64,7 @@ struct Sprites {
     int margin = 0; // pixels from a sprite's corner to the pixel holding its centre
     int side = 0;
     std::vector<QImage> images; // [major][phaseY][phaseX]
-    // The part of each sprite that holds any ink: the rest is never blended.
+    // The rectangle of each sprite that holds any ink: the rest is never blended.
     std::vector<QRect> inked;
 
     size_t index(bool major, int phaseX, int phaseY) const
@@ -117,7 +117,7 @@ struct Pixels {
     QRgb& at(int x, int y) const { return reinterpret_cast<QRgb*>(bits + qsizetype(y - origin.y()) * stride)[x - origin.x()]; }
 };
 
-// Source-over of the inked part of a premultiplied sprite onto premultiplied
+// Source-over of the inked rectangle of a premultiplied sprite onto premultiplied
 // pixels, cut to `clip`.
 void blend(const Pixels& target, const QImage& sprite, const QRect& inked, int left, int spriteTop, const QRect& clip)
 {

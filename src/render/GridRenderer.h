@@ -30,7 +30,7 @@ public:
     // per view unit. Each dot is copied from a small picture drawn once per
     // sixteenth of a pixel of placement, so a frame costs the pixels the
     // dots cover, not a path of every dot; the origin moves them by whole
-    // pixels, so any part of the view comes out the same wherever it is
+    // pixels, so any area of the view comes out the same wherever it is
     // stored. The target must be premultiplied ARGB32.
     static void render(QImage& target, QPoint origin, const QRect& rect, double devicePixelRatio, double zoom,
         QPointF scrollOffset);

@@ -36,18 +36,29 @@ qint64 area(const QRegion& region)
     return ::testing::AssertionSuccess();
 }
 
-// The view as the layer keeps it, read piece by piece where each is stored,
+// The view as the layer keeps it, read tile by tile where each is stored,
 // leaving the layer as it is.
 QImage viewOf(const ElementLayer& layer)
 {
     const QImage& kept = layer.storage();
     QImage view(kept.size(), kept.format());
-    for (const ElementLayer::Piece& piece : layer.pieces(kept.rect()))
-        for (int y = piece.view.top(); y <= piece.view.bottom(); ++y)
-            std::memcpy(view.scanLine(y) + piece.view.left() * 4,
-                kept.constScanLine(y + piece.offset.y()) + (piece.view.left() + piece.offset.x()) * 4,
-                size_t(piece.view.width()) * 4);
+    for (const ElementLayer::Tile& tile : layer.tiles(kept.rect()))
+        for (int y = tile.view.top(); y <= tile.view.bottom(); ++y)
+            std::memcpy(view.scanLine(y) + tile.view.left() * 4,
+                kept.constScanLine(y + tile.offset.y()) + (tile.view.left() + tile.offset.x()) * 4,
+                size_t(tile.view.width()) * 4);
     return view;
+}
+
+// The mixed drawing with a filled ellipse added on top of its first element.
+QList<KorvelElement> mixedDrawingWithOneOnTop()
+{
+    QList<KorvelElement> elements = test::mixedDrawing();
+    KorvelElement onTop = KorvelElement::make(ElementType::ellipse, 60, 40, 90, 50);
+    onTop.id = "on top";
+    onTop.backgroundColor = "#ffc9c9";
+    elements.append(onTop);
+    return elements;
 }
 
 struct LayerCase {
@@ -204,12 +215,7 @@ TEST_P(ElementLayerTest, ARestyleOfManyScatteredElementsDrawsWhatAFreshLayerDraw
 // drawn back in its place in the stacking order.
 TEST_P(ElementLayerTest, AGestureLiftsTheChangingElementsAndSettlesThemInOrder)
 {
-    QList<KorvelElement> elements = test::mixedDrawing();
-    KorvelElement onTop = KorvelElement::make(ElementType::ellipse, 60, 40, 90, 50);
-    onTop.id = "on top";
-    onTop.backgroundColor = "#ffc9c9";
-    elements.append(onTop);
-    scene.setElements(elements);
+    scene.setElements(mixedDrawingWithOneOnTop());
     const ElementLayer::Setting s = setting();
     layer.update(images, s);
     const qsizetype top = scene.elements().size() - 1;
@@ -289,12 +295,7 @@ TEST_P(ElementLayerTest, APanByWholePixelsDrawsOnlyTheUncoveredStrips)
 // everything while it is wrapped. Put straight, it is the same picture.
 TEST_P(ElementLayerTest, AWrappedPictureShowsWhatAFreshLayerDraws)
 {
-    QList<KorvelElement> elements = test::mixedDrawing();
-    KorvelElement onTop = KorvelElement::make(ElementType::ellipse, 60, 40, 90, 50);
-    onTop.id = "on top";
-    onTop.backgroundColor = "#ffc9c9";
-    elements.append(onTop);
-    scene.setElements(elements);
+    scene.setElements(mixedDrawingWithOneOnTop());
     ElementLayer::Setting s = setting();
     layer.update(images, s);
     // The world point in the middle of the view.
@@ -366,7 +367,7 @@ TEST_P(ElementLayerTest, AWrappedPictureShowsWhatAFreshLayerDraws)
     // A gesture over the wrapped picture, moving the element on top.
     pan({w / 3 + 3, h / 4 - 5});
     layer.update(images, s);
-    ASSERT_EQ(layer.pieces(layer.storage().rect()).size(), 4) << "the picture is wrapped both ways";
+    ASSERT_EQ(layer.tiles(layer.storage().rect()).size(), 4) << "the picture is wrapped both ways";
     const qsizetype top = scene.elements().size() - 1;
     layer.beginGesture();
     for (int step = 0; step < 3; ++step) {
@@ -382,7 +383,7 @@ TEST_P(ElementLayerTest, AWrappedPictureShowsWhatAFreshLayerDraws)
     const QImage wrapped = viewOf(layer);
     EXPECT_TRUE(samePixels(wrapped, drawnWhole(s))) << "after the gesture";
     EXPECT_TRUE(samePixels(layer.image(), wrapped)) << "put straight";
-    EXPECT_EQ(layer.pieces(layer.storage().rect()).size(), 1);
+    EXPECT_EQ(layer.tiles(layer.storage().rect()).size(), 1);
 }
 
 // A pan in the middle of a gesture (the wheel while dragging) ends the
@@ -390,12 +391,7 @@ TEST_P(ElementLayerTest, AWrappedPictureShowsWhatAFreshLayerDraws)
 // where the pan moved it, not where it stood before.
 TEST_P(ElementLayerTest, APanDuringAGestureSettlesTheLiftedElementsWhereTheyMoved)
 {
-    QList<KorvelElement> elements = test::mixedDrawing();
-    KorvelElement onTop = KorvelElement::make(ElementType::ellipse, 60, 40, 90, 50);
-    onTop.id = "on top";
-    onTop.backgroundColor = "#ffc9c9";
-    elements.append(onTop);
-    scene.setElements(elements);
+    scene.setElements(mixedDrawingWithOneOnTop());
     ElementLayer::Setting s = setting();
     layer.update(images, s);
     layer.beginGesture();

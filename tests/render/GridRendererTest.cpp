@@ -99,17 +99,17 @@ TEST(GridRenderer, DrawsTheDotsTheRuleGivesWithinTheRectangle)
         EXPECT_LE(largest, 12) << c.zoom;
 
         // A target holding the pixels from `origin` on, as a band or a
-        // piece of a wrapped picture holds them.
+        // tile of a wrapped picture holds them.
         for (const QPoint origin : {QPoint(0, 50), QPoint(70, 50)}) {
-            QImage part(size, QImage::Format_ARGB32_Premultiplied);
-            part.fill(Qt::white);
-            QImage held(part.scanLine(origin.y()) + origin.x() * 4, size.width() - origin.x(), 100,
-                int(part.bytesPerLine()), part.format());
+            QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+            painted.fill(Qt::white);
+            QImage held(painted.scanLine(origin.y()) + origin.x() * 4, size.width() - origin.x(), 100,
+                int(painted.bytesPerLine()), painted.format());
             const QRect rect(80, 60, 100, 40);
             GridRenderer::render(held, origin, rect, c.ratio, c.zoom, c.scroll);
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
-                    ASSERT_EQ(part.pixel(x, y), rect.contains(x, y) ? image.pixel(x, y) : qRgb(255, 255, 255))
+                    ASSERT_EQ(painted.pixel(x, y), rect.contains(x, y) ? image.pixel(x, y) : qRgb(255, 255, 255))
                         << x << ", " << y << " from " << origin.x() << ", " << origin.y();
         }
     }
