@@ -70,10 +70,16 @@ struct Canvas {
             screen->render(&target);
         else
             view.render(&target);
+        countDrawn();
+    }
+    void countDrawn()
+    {
         for (const QRect& r : view.elementLayer().lastDrawnRegion())
             drawnPixels += qint64(r.width()) * r.height();
         ++frames;
     }
+    // The window the canvas is shown in.
+    QWidget& window() { return screen ? static_cast<QWidget&>(*screen) : view; }
     // The share of the picture drawn afresh per frame since the last call.
     double drawnShare()
     {
@@ -204,22 +210,43 @@ BENCHMARK(BM_OneElementDragFrame)
     ->Args({50000, 0})
     ->Unit(benchmark::kMillisecond);
 
-// One pointer step of panning with the hand tool; the second argument adds
-// the floating bars.
-void BM_PanStep(benchmark::State& state)
+// Steps of panning with the hand tool as a shown window takes them: each
+// pointer move scrolls the pixels the window holds, and the paint that the
+// event loop runs next draws the strips it uncovered. Every step must paint
+// the canvas exactly once, or it is not the step being timed.
+void panShownCanvas(benchmark::State& state, Canvas& c)
 {
-    Canvas& c = canvas(int(state.range(0)), state.range(1) != 0);
+    QWidget& window = c.window();
+    window.show();
+    QCoreApplication::processEvents();
     c.appState.setActiveTool(ToolType::hand);
     QPointF at(960, 540);
     c.mouse(QEvent::MouseButtonPress, at);
+    const auto paintPending = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); };
+    paintPending();
+    c.drawnShare();
+    PaintedPixels painted(c.view);
     int step = 0;
     for (auto _ : state) {
         at += ++step % 2 ? QPointF(9, 4) : QPointF(-8, -4);
         c.mouse(QEvent::MouseMove, at);
-        c.frame();
+        paintPending();
+        c.countDrawn();
     }
     c.mouse(QEvent::MouseButtonRelease, at);
+    window.hide();
+    if (painted.paints != state.iterations())
+        state.SkipWithError("a step did not paint the canvas exactly once");
     state.counters["drawnShare"] = c.drawnShare();
+    state.counters["paintedShare"]
+        = double(painted.pixels) / double(std::max<qint64>(1, painted.paints)) / (kScreen.width() * kScreen.height());
+}
+
+// One pointer step of panning with the hand tool; the second argument adds
+// the floating bars.
+void BM_PanStep(benchmark::State& state)
+{
+    panShownCanvas(state, canvas(int(state.range(0)), state.range(1) != 0));
 }
 BENCHMARK(BM_PanStep)->Args({10000, 0})->Args({10000, 1})->Args({50000, 0})->Unit(benchmark::kMillisecond);
 
@@ -419,26 +446,18 @@ void BM_ThreeRectanglesZoomedOut(benchmark::State& state)
     Canvas c(three, false);
     c.appState.setZoom(0.164);
     c.frame();
-    const bool whole = state.range(0) != 0;
-    if (!whole) {
-        c.appState.setActiveTool(ToolType::hand);
-        c.mouse(QEvent::MouseButtonPress, {960, 540});
+    if (state.range(0) == 0) {
+        panShownCanvas(state, c);
+        state.SetLabel("pan step");
+        return;
     }
-    QPointF at(960, 540);
     int step = 0;
     for (auto _ : state) {
-        if (whole) {
-            c.appState.setZoom(++step % 2 ? 0.164 * 1.001 : 0.164);
-        } else {
-            at += ++step % 2 ? QPointF(9, 4) : QPointF(-8, -4);
-            c.mouse(QEvent::MouseMove, at);
-        }
+        c.appState.setZoom(++step % 2 ? 0.164 * 1.001 : 0.164);
         c.frame();
     }
-    if (!whole)
-        c.mouse(QEvent::MouseButtonRelease, at);
     state.counters["drawnShare"] = c.drawnShare();
-    state.SetLabel(whole ? "full frame" : "pan step");
+    state.SetLabel("full frame");
 }
 BENCHMARK(BM_ThreeRectanglesZoomedOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

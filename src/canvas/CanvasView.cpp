@@ -34,6 +34,10 @@ namespace {
 
 // How long a zoom gesture may pause before the picture is drawn afresh.
 constexpr int kZoomSettleMs = 150;
+// Copies of fewer pixels than this are not worth Qt's threads, and Qt keeps
+// a copy of fewer rows than this on the painting thread.
+constexpr qint64 kThreadedCopyPixels = 256 * 256;
+constexpr int kRowsCopiedAlone = 64;
 // The text the text tool gives a new element; the editor shows it as empty.
 const QString kPlaceholderText = QStringLiteral("Text");
 
@@ -313,22 +317,33 @@ void CanvasView::paintEvent(QPaintEvent* event)
         paintScaledLayer(painter);
     } else {
         m_layer.update(m_appState.images(), setting);
-        if (m_layer.image().isNull()) {
+        const QImage& kept = m_layer.storage();
+        if (kept.isNull()) {
             painter.fillRect(rect(), setting.background);
         } else {
-            const QImage& image = m_layer.image();
-            const double ratio = image.devicePixelRatio();
+            // Only the areas asked for are copied, device pixel for device
+            // pixel, from where the layer keeps each tile of them. At a
+            // ratio that is not whole their edges fall between device
+            // pixels: they are taken outwards, and the clip keeps the rest.
+            const double ratio = kept.devicePixelRatio();
+            painter.save();
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            // Only the parts asked for are copied; at a ratio that is not
-            // whole, their edges fall between device pixels and the clip cuts
-            // the whole picture instead.
-            if (ratio == std::round(ratio)) {
-                for (const QRect& r : event->region())
-                    painter.drawImage(r, image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
-            } else {
-                painter.drawImage(QPointF(0, 0), image);
+            painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+            for (const QRect& r : event->region()) {
+                const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+                for (const ElementLayer::Tile& tile : m_layer.tiles(device)) {
+                    // Qt hands a copy of many rows to its thread pool; for
+                    // the thin strips of a pan step the hand-over costs more
+                    // than the copy, so those go in runs of fewer rows.
+                    const bool thin = qint64(tile.view.width()) * tile.view.height() < kThreadedCopyPixels;
+                    const int run = thin ? kRowsCopiedAlone : tile.view.height();
+                    for (int top = tile.view.top(); top <= tile.view.bottom(); top += run) {
+                        const QRect rows = tile.view & QRect(tile.view.left(), top, tile.view.width(), run);
+                        painter.drawImage(QRectF(rows), kept, QRectF(rows.translated(tile.offset)));
+                    }
+                }
             }
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.restore();
         }
     }
 

@@ -277,22 +277,59 @@ bool ElementLayer::shift(int dx, int dy)
     const int height = m_image.height();
     if (std::abs(dx) >= width || std::abs(dy) >= height)
         return false;
-    const qsizetype stride = m_image.bytesPerLine();
-    const size_t rowBytes = size_t(width - std::abs(dx)) * 4;
-    const int from = std::max(0, -dx);
-    const int to = std::max(0, dx);
-    uchar* bits = m_image.bits();
-    const auto moveRow = [&](int y) {
-        std::memmove(bits + y * stride + to * 4, bits + (y - dy) * stride + from * 4, rowBytes);
-    };
-    // Rows are taken in the order that reads each before it is written over.
-    if (dy > 0)
-        for (int y = height - 1; y >= dy; --y)
-            moveRow(y);
-    else
-        for (int y = 0; y < height + dy; ++y)
-            moveRow(y);
+    // The view's pixel p showed at p - d what it shows now, kept at
+    // p - d + origin.
+    const auto wrap = [](int value, int size) { return (value % size + size) % size; };
+    m_origin = QPoint(wrap(m_origin.x() - dx, width), wrap(m_origin.y() - dy, height));
     return true;
+}
+
+QVarLengthArray<ElementLayer::Tile, 4> ElementLayer::tiles(const QRect& rect) const
+{
+    QVarLengthArray<Tile, 4> result;
+    const QRect area = rect & m_image.rect();
+    if (area.isEmpty())
+        return result;
+    // The view's columns up to the split are kept from the origin on; the
+    // rest, from the storage's left edge. Rows likewise.
+    struct Span {
+        int from, to, offset;
+    };
+    const int width = m_image.width();
+    const int height = m_image.height();
+    const Span columns[] = {
+        {0, width - m_origin.x(), m_origin.x()}, {width - m_origin.x(), width, m_origin.x() - width}};
+    const Span rows[] = {
+        {0, height - m_origin.y(), m_origin.y()}, {height - m_origin.y(), height, m_origin.y() - height}};
+    for (const Span& r : rows)
+        for (const Span& c : columns) {
+            const QRect cell = area & QRect(c.from, r.from, c.to - c.from, r.to - r.from);
+            if (!cell.isEmpty())
+                result.append({cell, QPoint(c.offset, r.offset)});
+        }
+    return result;
+}
+
+const QImage& ElementLayer::image()
+{
+    if (m_origin.isNull())
+        return m_image;
+    const auto straighten = [this](QImage& image) {
+        if (image.isNull())
+            return;
+        const qsizetype stride = image.bytesPerLine();
+        uchar* const bits = image.bits();
+        for (int y = 0; y < image.height(); ++y) {
+            auto* const row = reinterpret_cast<QRgb*>(bits + y * stride);
+            std::rotate(row, row + m_origin.x(), row + image.width());
+        }
+        std::rotate(bits, bits + m_origin.y() * stride, bits + image.height() * stride);
+    };
+    straighten(m_image);
+    if (m_stillValid)
+        straighten(m_still);
+    m_origin = QPoint();
+    return m_image;
 }
 
 void ElementLayer::update(ImageStore& images, const Setting& setting)
@@ -323,6 +360,7 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
                 return;
         }
         m_image.setDevicePixelRatio(setting.devicePixelRatio);
+        m_origin = QPoint();
         syncElements(nullptr);
         dropLift();
         m_settle = QRegion();
@@ -345,9 +383,12 @@ void ElementLayer::update(ImageStore& images, const Setting& setting)
             update(images, setting);
             return;
         }
-        // The kept picture without the lifted elements is not moved along.
+        // The kept picture without the lifted elements is not moved along;
+        // where lifted elements wait to be drawn again in their order moves
+        // with the pixels that show them.
         dropLift();
         const QRect all = m_image.rect();
+        m_settle = m_settle.translated(*dx, *dy) & all;
         if (*dx > 0)
             dirty += QRect(0, 0, *dx, all.height());
         else if (*dx < 0)
@@ -442,9 +483,12 @@ void ElementLayer::drawLifted(const QRegion& dirty, const QRegion& vacated, Imag
         region = QRegion(m_image.rect());
     uchar* const pixels = m_image.bits();
     for (const QRect& r : region)
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(pixels + y * m_image.bytesPerLine() + r.left() * 4, m_still.constScanLine(y) + r.left() * 4,
-                size_t(r.width()) * 4);
+        for (const Tile& tile : tiles(r)) {
+            const QRect kept = tile.view.translated(tile.offset);
+            for (int y = kept.top(); y <= kept.bottom(); ++y)
+                std::memcpy(pixels + y * m_image.bytesPerLine() + kept.left() * 4,
+                    m_still.constScanLine(y) + kept.left() * 4, size_t(kept.width()) * 4);
+        }
     draw(region, images, m_image, Part::lifted);
     m_lastDrawn = region;
 }
@@ -513,17 +557,41 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
     const QPointF scroll = m_setting.transform.scroll;
     const QColor background = m_setting.background;
     const bool grid = m_setting.grid;
-    const auto underlay = [&](QPainter& painter, QImage& rows, int top, const QRect& rect) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect, background.alpha() == 255 ? background : QColor(Qt::white));
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (background.alpha() != 255)
-            painter.fillRect(rect, background);
-        if (grid)
-            GridRenderer::render(rows, top, rect, dpr, zoom, scroll);
-    };
     const QTransform worldToDevice = QTransform::fromTranslate(scroll.x(), scroll.y()) * QTransform::fromScale(zoom * dpr, zoom * dpr);
-    SceneRenderer::paint(target, region, worldToDevice, items, part == Part::lifted ? SceneRenderer::Underlay() : underlay);
+    // Each tile of the view is drawn where it is kept, moved by whole
+    // pixels, so it comes out as it would in an unwrapped picture.
+    for (const Tile& tile : tiles(target.rect())) {
+        const QRegion here = region & tile.view;
+        if (here.isEmpty())
+            continue;
+        const QPoint offset = tile.offset;
+        std::vector<SceneRenderer::Item> moved;
+        if (!offset.isNull())
+            for (const SceneRenderer::Item& item : items)
+                if (item.device.intersects(tile.view)) {
+                    moved.push_back(item);
+                    moved.back().device.translate(offset);
+                }
+        const auto underlay = [&](QPainter& painter, QImage& rows, int top, const QRect& rect) {
+            if (background.alpha() == 255) {
+                // Filled here rather than by the painter, which hands the
+                // rows of a tall strip to threads of its own.
+                const QRgb fill = background.rgba();
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    std::fill_n(reinterpret_cast<QRgb*>(rows.scanLine(y - top)) + rect.left(), rect.width(), fill);
+            } else {
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.fillRect(rect, Qt::white);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                painter.fillRect(rect, background);
+            }
+            if (grid)
+                GridRenderer::render(rows, QPoint(0, top) - offset, rect.translated(-offset), dpr, zoom, scroll);
+        };
+        SceneRenderer::paint(target, here.translated(offset),
+            worldToDevice * QTransform::fromTranslate(offset.x(), offset.y()), offset.isNull() ? items : moved,
+            part == Part::lifted ? SceneRenderer::Underlay() : underlay);
+    }
 }
 
 } // namespace korvel

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRegion>
 #include <QSize>
+#include <QVarLengthArray>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,9 +23,10 @@ struct ElementShape;
 // The canvas's background, dot grid and elements as last drawn, kept in an
 // image at the device pixel ratio so that a redraw costs what changed: an
 // unchanged scene is not drawn again, a change of some elements redraws the
-// area they covered before and cover now, and a pan moves the pixels and
-// draws only the strips it uncovers. Large areas are drawn in bands on all
-// cores.
+// area they covered before and cover now, and a pan draws only the strips
+// it uncovers. The picture is kept wrapped around its edges: a pan moves
+// where it starts rather than its pixels, and the strips take the place of
+// what went out of view. Large areas are drawn in bands on all cores.
 class ElementLayer {
 public:
     // Everything besides the elements that the pixels depend on.
@@ -56,9 +58,24 @@ public:
     void beginGesture();
     void endGesture();
 
+    // A tile of the view, kept in one place of the storage: the view's
+    // device pixels `view` are the storage's pixels `view` moved by
+    // `offset`.
+    struct Tile {
+        QRect view;
+        QPoint offset;
+    };
+
     bool isValid() const { return m_valid; }
-    // The pixels, with the device pixel ratio of the setting they show.
-    const QImage& image() const { return m_image; }
+    // The pixels as they stand in the view, with the device pixel ratio of
+    // the setting they show; a picture left wrapped by pans is put straight
+    // first, which moves all its pixels once.
+    const QImage& image();
+    // The pixels as kept, wrapped: read them through tiles().
+    const QImage& storage() const { return m_image; }
+    // The tiles of `rect` (device pixels of the view) in the storage: one
+    // while the picture is not wrapped, at most four.
+    QVarLengthArray<Tile, 4> tiles(const QRect& rect) const;
     const Setting& setting() const { return m_setting; }
     // The device pixels the last update drew, empty when it drew nothing.
     const QRegion& lastDrawnRegion() const { return m_lastDrawn; }
@@ -91,8 +108,8 @@ private:
     // The device pixels an element may touch under the current setting.
     QRect deviceRect(const std::optional<QRectF>& extent) const;
     bool isDrawn(qsizetype index) const;
-    // Moves the pixels by whole device pixels; false when nothing of the
-    // old picture stays in view.
+    // Moves the picture by whole device pixels, turning it around its
+    // edges; false when nothing of the old picture stays in view.
     bool shift(int dx, int dy);
     // Which elements a draw takes.
     enum class Part { all, still, lifted };
@@ -119,6 +136,8 @@ private:
     Setting m_setting;
     bool m_valid = false;
     QImage m_image;
+    // Where the view's top left pixel is kept in m_image (and m_still).
+    QPoint m_origin;
     std::vector<Entry> m_entries;
     QRegion m_lastDrawn;
     // Elements changed by the last sync, and where they were before.

@@ -49,15 +49,27 @@ bool forEachDot(const QRectF& viewport, double zoom, QPointF scroll, Visit&& dot
     return true;
 }
 
+QRect inkedRect(const QImage& sprite)
+{
+    QRect inked;
+    for (int y = 0; y < sprite.height(); ++y)
+        for (int x = 0; x < sprite.width(); ++x)
+            if (qAlpha(sprite.pixel(x, y)) != 0)
+                inked |= QRect(x, y, 1, 1);
+    return inked;
+}
+
 // A dot of each kind drawn at every placement within a pixel, premultiplied.
 struct Sprites {
     int margin = 0; // pixels from a sprite's corner to the pixel holding its centre
     int side = 0;
     std::vector<QImage> images; // [major][phaseY][phaseX]
+    // The rectangle of each sprite that holds any ink: the rest is never blended.
+    std::vector<QRect> inked;
 
-    const QImage& at(bool major, int phaseX, int phaseY) const
+    size_t index(bool major, int phaseX, int phaseY) const
     {
-        return images[size_t((major ? kPhases * kPhases : 0) + phaseY * kPhases + phaseX)];
+        return size_t((major ? kPhases * kPhases : 0) + phaseY * kPhases + phaseX);
     }
 
     explicit Sprites(double devicePixelRatio)
@@ -79,6 +91,7 @@ struct Sprites {
                     painter.drawEllipse(QPointF(margin + double(px) / kPhases, margin + double(py) / kPhases), r, r);
                     painter.end();
                     images.push_back(sprite);
+                    inked.push_back(inkedRect(sprite));
                 }
         }
     }
@@ -95,25 +108,43 @@ std::shared_ptr<const Sprites> spritesFor(double devicePixelRatio)
     return sprites;
 }
 
-// Source-over of a premultiplied sprite onto premultiplied pixels, cut to `clip`.
-void blend(QImage& target, int top, const QImage& sprite, int left, int spriteTop, const QRect& clip)
+// The pixels of a target whose pixel (0, 0) is device pixel `origin`.
+struct Pixels {
+    uchar* bits;
+    qsizetype stride;
+    QPoint origin;
+
+    QRgb& at(int x, int y) const { return reinterpret_cast<QRgb*>(bits + qsizetype(y - origin.y()) * stride)[x - origin.x()]; }
+};
+
+// Source-over of the inked rectangle of a premultiplied sprite onto premultiplied
+// pixels, cut to `clip`.
+void blend(const Pixels& target, const QImage& sprite, const QRect& inked, int left, int spriteTop, const QRect& clip)
 {
-    const QRect placed = QRect(left, spriteTop, sprite.width(), sprite.height()) & clip;
+    const QRect placed = inked.translated(left, spriteTop) & clip;
     for (int y = placed.top(); y <= placed.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y - top));
         const auto* source = reinterpret_cast<const QRgb*>(sprite.constScanLine(y - spriteTop));
         for (int x = placed.left(); x <= placed.right(); ++x) {
             const QRgb s = source[x - left];
             const uint alpha = qAlpha(s);
             if (alpha == 0)
                 continue;
-            const QRgb d = row[x];
+            QRgb& d = target.at(x, y);
             const uint keep = 255 - alpha;
             const auto mix = [&](uint sc, uint dc) { return sc + (dc * keep + 127) / 255; };
-            row[x] = qRgba(int(mix(qRed(s), qRed(d))), int(mix(qGreen(s), qGreen(d))), int(mix(qBlue(s), qBlue(d))),
+            d = qRgba(int(mix(qRed(s), qRed(d))), int(mix(qGreen(s), qGreen(d))), int(mix(qBlue(s), qBlue(d))),
                 int(mix(alpha, qAlpha(d))));
         }
     }
+}
+
+// The nearest placement of `fraction` (0 to 1) in sixteenths, halves
+// rounded up, as std::lround does without its call.
+int phaseOf(double fraction)
+{
+    const double placements = fraction * kPhases;
+    const int whole = int(placements);
+    return placements - whole >= 0.5 ? whole + 1 : whole;
 }
 
 } // namespace
@@ -126,13 +157,14 @@ QList<GridRenderer::Dot> GridRenderer::dots(const QRectF& viewport, double zoom,
 }
 
 void GridRenderer::render(
-    QImage& target, int top, const QRect& rect, double devicePixelRatio, double zoom, QPointF scrollOffset)
+    QImage& target, QPoint origin, const QRect& rect, double devicePixelRatio, double zoom, QPointF scrollOffset)
 {
-    const QRect clip = rect & QRect(0, top, target.width(), target.height());
+    const QRect clip = rect & QRect(origin, target.size());
     if (clip.isEmpty() || !(devicePixelRatio > 0) || !std::isfinite(devicePixelRatio)
         || target.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     const std::shared_ptr<const Sprites> sprites = spritesFor(devicePixelRatio);
+    const Pixels pixels{target.bits(), target.bytesPerLine(), origin};
     // Dots whose picture reaches into the rectangle, in view units.
     const double reach = sprites->margin + 1;
     const QRectF viewport(QPointF(clip.left() - reach, clip.top() - reach) / devicePixelRatio,
@@ -142,8 +174,8 @@ void GridRenderer::render(
         const double y = centre.y() * devicePixelRatio;
         const double px = std::floor(x);
         const double py = std::floor(y);
-        int phaseX = int(std::lround((x - px) * kPhases));
-        int phaseY = int(std::lround((y - py) * kPhases));
+        int phaseX = phaseOf(x - px);
+        int phaseY = phaseOf(y - py);
         // Round to the nearest placement; the last one is the next pixel's first.
         const double left = px + (phaseX == kPhases ? 1 : 0) - sprites->margin;
         const double spriteTop = py + (phaseY == kPhases ? 1 : 0) - sprites->margin;
@@ -151,7 +183,8 @@ void GridRenderer::render(
         phaseY %= kPhases;
         if (left < -1e9 || left > 1e9 || spriteTop < -1e9 || spriteTop > 1e9)
             return;
-        blend(target, top, sprites->at(major, phaseX, phaseY), int(left), int(spriteTop), clip);
+        const size_t sprite = sprites->index(major, phaseX, phaseY);
+        blend(pixels, sprites->images[sprite], sprites->inked[sprite], int(left), int(spriteTop), clip);
     });
 }
 

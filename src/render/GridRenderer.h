@@ -25,13 +25,14 @@ public:
     // be closer than 6 pixels or the numbers are not finite.
     static QList<Dot> dots(const QRectF& viewport, double zoom, QPointF scrollOffset);
 
-    // Draws the dots over `rect` of `target` (device pixels; the target's
-    // row 0 is device row `top`), at `devicePixelRatio` device pixels per
-    // view unit. Each dot is copied from a small picture drawn once per
+    // Draws the dots over `rect` (device pixels) into `target`, whose pixel
+    // (0, 0) is device pixel `origin`, at `devicePixelRatio` device pixels
+    // per view unit. Each dot is copied from a small picture drawn once per
     // sixteenth of a pixel of placement, so a frame costs the pixels the
-    // dots cover, not a path of every dot. The target must be premultiplied
-    // ARGB32.
-    static void render(QImage& target, int top, const QRect& rect, double devicePixelRatio, double zoom,
+    // dots cover, not a path of every dot; the origin moves them by whole
+    // pixels, so any area of the view comes out the same wherever it is
+    // stored. The target must be premultiplied ARGB32.
+    static void render(QImage& target, QPoint origin, const QRect& rect, double devicePixelRatio, double zoom,
         QPointF scrollOffset);
 
     // Most dots one call draws; a larger viewport is left bare.

@@ -30,7 +30,12 @@ void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransfor
     const QRect bounds = area.boundingRect();
     if (bands <= 0) {
         bands = 1;
-        if (items.size() >= kParallelItems || qint64(bounds.width()) * bounds.height() >= kParallelPixels)
+        // The pixels themselves, not their bounds: the strips a pan uncovers
+        // span the whole target and hold few.
+        qint64 pixels = 0;
+        for (const QRect& r : area)
+            pixels += qint64(r.width()) * r.height();
+        if (items.size() >= kParallelItems || pixels >= kParallelPixels)
             bands = std::clamp(bounds.height() / kLeastBandRows, 1, 2 * BandScheduler::threadCount());
     }
     bands = std::clamp(bands, 1, std::max(1, bounds.height()));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace korvel {
@@ -35,6 +36,31 @@ qint64 area(const QRegion& region)
     return ::testing::AssertionSuccess();
 }
 
+// The view as the layer keeps it, read tile by tile where each is stored,
+// leaving the layer as it is.
+QImage viewOf(const ElementLayer& layer)
+{
+    const QImage& kept = layer.storage();
+    QImage view(kept.size(), kept.format());
+    for (const ElementLayer::Tile& tile : layer.tiles(kept.rect()))
+        for (int y = tile.view.top(); y <= tile.view.bottom(); ++y)
+            std::memcpy(view.scanLine(y) + tile.view.left() * 4,
+                kept.constScanLine(y + tile.offset.y()) + (tile.view.left() + tile.offset.x()) * 4,
+                size_t(tile.view.width()) * 4);
+    return view;
+}
+
+// The mixed drawing with a filled ellipse added on top of its first element.
+QList<KorvelElement> mixedDrawingWithOneOnTop()
+{
+    QList<KorvelElement> elements = test::mixedDrawing();
+    KorvelElement onTop = KorvelElement::make(ElementType::ellipse, 60, 40, 90, 50);
+    onTop.id = "on top";
+    onTop.backgroundColor = "#ffc9c9";
+    elements.append(onTop);
+    return elements;
+}
+
 struct LayerCase {
     qreal devicePixelRatio;
     double zoom;
@@ -60,7 +86,7 @@ protected:
         EXPECT_EQ(area(fresh.lastDrawnRegion()), qint64(fresh.image().width()) * fresh.image().height());
         return fresh.image();
     }
-    qint64 wholeArea() const { return qint64(layer.image().width()) * layer.image().height(); }
+    qint64 wholeArea() const { return qint64(layer.storage().width()) * layer.storage().height(); }
 
     Scene scene;
     ImageStore images;
@@ -190,12 +216,7 @@ TEST_P(ElementLayerTest, ARestyleOfManyScatteredElementsDrawsWhatAFreshLayerDraw
 // drawn back in its place in the stacking order.
 TEST_P(ElementLayerTest, AGestureLiftsTheChangingElementsAndSettlesThemInOrder)
 {
-    QList<KorvelElement> elements = test::mixedDrawing();
-    KorvelElement onTop = KorvelElement::make(ElementType::ellipse, 60, 40, 90, 50);
-    onTop.id = "on top";
-    onTop.backgroundColor = "#ffc9c9";
-    elements.append(onTop);
-    scene.setElements(elements);
+    scene.setElements(mixedDrawingWithOneOnTop());
     const ElementLayer::Setting s = setting();
     layer.update(images, s);
     const qsizetype top = scene.elements().size() - 1;
@@ -267,6 +288,125 @@ TEST_P(ElementLayerTest, APanByWholePixelsDrawsOnlyTheUncoveredStrips)
         EXPECT_EQ(area(layer.lastDrawnRegion()), strips) << step.x() << ", " << step.y();
         EXPECT_TRUE(samePixels(layer.image(), drawnWhole(s))) << step.x() << ", " << step.y();
     }
+}
+
+// Pans keep the picture wrapped around its edges: after steps in every
+// direction, that carry it around several times, it still shows what a
+// fresh layer draws, and so do edits, a gesture and settings that redraw
+// everything while it is wrapped. Put straight, it is the same picture.
+TEST_P(ElementLayerTest, AWrappedPictureShowsWhatAFreshLayerDraws)
+{
+    scene.setElements(mixedDrawingWithOneOnTop());
+    ElementLayer::Setting s = setting();
+    layer.update(images, s);
+    // The world point in the middle of the view.
+    const auto middle = [&] { return QPointF(s.size.width(), s.size.height()) / 2 / s.transform.zoom - s.transform.scroll; };
+    const auto pan = [&](QPoint pixels) {
+        s.transform.scroll += QPointF(pixels) / (s.transform.zoom * s.devicePixelRatio);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        // The device pixels drawn: the strips a pan uncovers, everything,
+        // or some (more than none, less than everything).
+        enum { strips, everything, some } drawn;
+        QPoint pan;
+    };
+    const QSize pixels = (QSizeF(s.size) * s.devicePixelRatio).toSize();
+    // No pan uncovers more than the share of the picture beyond which the
+    // layer draws everything anyway.
+    const int w = pixels.width();
+    const int h = pixels.height();
+    const QList<Step> steps{
+        {"right", {}, Step::strips, {37, 0}},
+        {"down", {}, Step::strips, {0, 23}},
+        {"left and up", {}, Step::strips, {-w / 3, -h / 4}},
+        {"left and down", {}, Step::strips, {-w / 4, h / 3}},
+        {"right and up", {}, Step::strips, {w / 2, -h / 10}},
+        {"right, past the edge", {}, Step::strips, {w / 2, 0}},
+        {"right, past the edge again", {}, Step::strips, {w / 2 + 1, 0}},
+        {"up, past the edge", {}, Step::strips, {0, -h / 2}},
+        {"up, past the edge again", {}, Step::strips, {0, -h / 2 - 1}},
+        {"right and down", {}, Step::strips, {w / 4, h / 5}},
+        {"an edit", [&] { scene.editElements({0}, [&](KorvelElement& e) { e.x = middle().x(), e.y = middle().y(); }); },
+            Step::some, {}},
+        {"a new list", [&] { scene.addElement(KorvelElement::make(ElementType::diamond, middle().x(), middle().y(), 70, 50)); },
+            Step::some, {}},
+        {"a pan larger than the view", {}, Step::everything, {w + 1, 0}},
+        {"left again", {}, Step::strips, {-w / 3, -11}},
+        {"a zoom", [&] { s.transform.zoom *= 1.25; }, Step::everything, {}},
+        {"down again", {}, Step::strips, {3, h / 2}},
+        {"a resize", [&] { s.size += QSize(10, -10); }, Step::everything, {}},
+    };
+    for (const Step& step : steps) {
+        if (step.change)
+            step.change();
+        pan(step.pan);
+        layer.update(images, s);
+        const qint64 drawn = area(layer.lastDrawnRegion());
+        switch (step.drawn) {
+        case Step::strips: {
+            const QPoint d = step.pan;
+            const qint64 strips = qint64(std::abs(d.x())) * layer.storage().height()
+                + qint64(std::abs(d.y())) * layer.storage().width() - qint64(std::abs(d.x() * d.y()));
+            EXPECT_EQ(drawn, strips) << step.what;
+            break;
+        }
+        case Step::everything:
+            EXPECT_EQ(drawn, qint64(layer.storage().width()) * layer.storage().height()) << step.what;
+            break;
+        case Step::some:
+            EXPECT_GT(drawn, 0) << step.what;
+            if (s.transform.zoom < 2) {
+                EXPECT_LT(drawn, qint64(layer.storage().width()) * layer.storage().height()) << step.what;
+            }
+            break;
+        }
+        EXPECT_TRUE(samePixels(viewOf(layer), drawnWhole(s))) << step.what;
+    }
+
+    // A gesture over the wrapped picture, moving the element on top.
+    pan({w / 3 + 3, h / 4 - 5});
+    layer.update(images, s);
+    ASSERT_EQ(layer.tiles(layer.storage().rect()).size(), 4) << "the picture is wrapped both ways";
+    const qsizetype top = scene.elements().size() - 1;
+    layer.beginGesture();
+    for (int step = 0; step < 3; ++step) {
+        scene.editElements({top}, [](KorvelElement& e) {
+            e.x += 60.5;
+            e.y += 45;
+        });
+        layer.update(images, s);
+        EXPECT_TRUE(samePixels(viewOf(layer), drawnWhole(s))) << "gesture step " << step;
+    }
+    layer.endGesture();
+    layer.update(images, s);
+    const QImage wrapped = viewOf(layer);
+    EXPECT_TRUE(samePixels(wrapped, drawnWhole(s))) << "after the gesture";
+    EXPECT_TRUE(samePixels(layer.image(), wrapped)) << "put straight";
+    EXPECT_EQ(layer.tiles(layer.storage().rect()).size(), 1);
+}
+
+// A pan in the middle of a gesture (the wheel while dragging) ends the
+// lifting: an element lifted from under another is drawn back in its order
+// where the pan moved it, not where it stood before.
+TEST_P(ElementLayerTest, APanDuringAGestureSettlesTheLiftedElementsWhereTheyMoved)
+{
+    scene.setElements(mixedDrawingWithOneOnTop());
+    ElementLayer::Setting s = setting();
+    layer.update(images, s);
+    layer.beginGesture();
+    // The first element lies under the one on top.
+    scene.editElements({0}, [](KorvelElement& e) { e.x += 5; });
+    layer.update(images, s);
+    for (const QPoint step : {QPoint(50, 30), QPoint(-70, 45)}) {
+        s.transform.scroll += QPointF(step) / (s.transform.zoom * s.devicePixelRatio);
+        layer.update(images, s);
+        EXPECT_TRUE(samePixels(viewOf(layer), drawnWhole(s))) << step.x() << ", " << step.y();
+        scene.editElements({0}, [](KorvelElement& e) { e.x += 5; });
+        layer.update(images, s);
+    }
+    layer.endGesture();
 }
 
 TEST_P(ElementLayerTest, APanByAPartOfAPixelDrawsEverything)

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace korvel {
 namespace {
 
@@ -68,6 +70,48 @@ TEST_F(ScreenRepaintTest, PanStepsShowWhatAFullRedrawShows)
             EXPECT_EQ(test::largestChannelDifference(shown, freshlyDrawn()), 0) << qPrintable(what);
         }
         window.release(at);
+    }
+}
+
+// Long pans carry the kept picture around its edges: what the screen
+// shows stays what a full redraw shows through steps in every direction, a
+// pan larger than the view, a drag of an element, a zoom and a resize
+// between them.
+TEST_F(ScreenRepaintTest, PansAroundTheEdgesShowWhatAFullRedrawShows)
+{
+    struct Step {
+        const char* what;
+        QPointF pan;
+        std::function<void()> change;
+    };
+    const auto drag = [&] {
+        window.appState.setActiveTool(ToolType::select);
+        const KorvelElement dragged = window.scene.elements()[7];
+        QPointF at = window.view.worldToScreen({dragged.x + dragged.width / 2, dragged.y + dragged.height / 2});
+        window.press(at);
+        for (const QPointF step : {QPointF(40, 25), QPointF(-90, 60)}) {
+            at += step;
+            window.drag(at);
+            onScreen();
+        }
+        window.release(at);
+    };
+    const Step steps[] = {{"right", {350, 0}, {}}, {"down", {0, 260}, {}}, {"left and up", {-300, -200}, {}},
+        {"right and down", {390, 280}, {}}, {"a drag", {}, drag}, {"left and down", {-250, 170}, {}},
+        {"further than the view", {-900, 0}, {}}, {"up", {0, -290}, {}},
+        {"a zoom", {}, [&] { window.appState.setZoom(0.75); }}, {"right and up", {210, -150}, {}},
+        {"a resize", {}, [&] { window.view.resize(760, 620); }}, {"left", {-380, 0}, {}}};
+    for (const Step& step : steps) {
+        if (step.change) {
+            step.change();
+        } else {
+            window.appState.setActiveTool(ToolType::hand);
+            const QPointF from(400, 300);
+            window.press(from);
+            window.drag(from + step.pan);
+            window.release(from + step.pan);
+        }
+        EXPECT_EQ(test::largestChannelDifference(onScreen(), freshlyDrawn()), 0) << step.what;
     }
 }
 

@@ -90,7 +90,7 @@ TEST(GridRenderer, DrawsTheDotsTheRuleGivesWithinTheRectangle)
         const QSize size(240, 180);
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
-        GridRenderer::render(image, 0, image.rect(), c.ratio, c.zoom, c.scroll);
+        GridRenderer::render(image, {}, image.rect(), c.ratio, c.zoom, c.scroll);
         const QImage expected = filledDots(size, c.ratio, c.zoom, c.scroll);
         int largest = 0;
         for (int y = 0; y < size.height(); ++y)
@@ -98,16 +98,20 @@ TEST(GridRenderer, DrawsTheDotsTheRuleGivesWithinTheRectangle)
                 largest = std::max(largest, std::abs(qRed(image.pixel(x, y)) - qRed(expected.pixel(x, y))));
         EXPECT_LE(largest, 12) << c.zoom;
 
-        QImage part(size, QImage::Format_ARGB32_Premultiplied);
-        part.fill(Qt::white);
-        // Rows 50 on, as a band holding them sees them.
-        QImage rows(part.scanLine(50), size.width(), 100, int(part.bytesPerLine()), part.format());
-        GridRenderer::render(rows, 50, QRect(30, 60, 100, 40), c.ratio, c.zoom, c.scroll);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const bool inside = QRect(30, 60, 100, 40).contains(x, y);
-                ASSERT_EQ(part.pixel(x, y), inside ? image.pixel(x, y) : qRgb(255, 255, 255)) << x << ", " << y;
-            }
+        // A target holding the pixels from `origin` on, as a band or a
+        // tile of a wrapped picture holds them.
+        for (const QPoint origin : {QPoint(0, 50), QPoint(70, 50)}) {
+            QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+            painted.fill(Qt::white);
+            QImage held(painted.scanLine(origin.y()) + origin.x() * 4, size.width() - origin.x(), 100,
+                int(painted.bytesPerLine()), painted.format());
+            const QRect rect(80, 60, 100, 40);
+            GridRenderer::render(held, origin, rect, c.ratio, c.zoom, c.scroll);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    ASSERT_EQ(painted.pixel(x, y), rect.contains(x, y) ? image.pixel(x, y) : qRgb(255, 255, 255))
+                        << x << ", " << y << " from " << origin.x() << ", " << origin.y();
+        }
     }
 }
 
