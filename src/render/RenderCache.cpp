@@ -1,5 +1,6 @@
 #include "render/RenderCache.h"
 
+#include "document/Fingerprint.h"
 #include "render/TextBlockCache.h"
 
 #include <cmath>
@@ -59,6 +60,35 @@ RenderCache::Key RenderCache::Key::of(const KorvelElement& e)
     if (e.type == ElementType::text)
         key.text = e.textData;
     return key;
+}
+
+quint64 RenderCache::Key::fingerprint() const
+{
+    Fingerprint f;
+    f.add(type);
+    f.add(placed);
+    f.add(width);
+    f.add(height);
+    f.add(seed);
+    f.add(roughness);
+    f.add(strokeWidth);
+    f.add(strokeStyle);
+    f.add(fillStyle);
+    f.add(hasLinearPoints);
+    f.add(hasFreeDrawPoints);
+    f.add(quint64(points.size()));
+    for (const ElementPoint& p : points) {
+        f.add(p.x);
+        f.add(p.y);
+    }
+    f.add(text.has_value());
+    if (text) {
+        f.add(text->fontSize);
+        f.add(text->fontFamily);
+        f.add(text->textAlign);
+        f.add(text->text);
+    }
+    return f.value();
 }
 
 bool operator==(const RenderCache::Key& a, const RenderCache::Key& b)
