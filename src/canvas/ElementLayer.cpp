@@ -60,6 +60,25 @@ QRegion unionOf(const std::vector<QRect>& rects)
     return parts.front();
 }
 
+// Calls `one` on each of `indices`, on all band threads when they are many;
+// each call must touch only what belongs to its index.
+template <typename One>
+void forEach(const std::vector<qsizetype>& indices, const One& one)
+{
+    if (qsizetype(indices.size()) < kParallelElements) {
+        for (qsizetype i : indices)
+            one(i);
+        return;
+    }
+    const int chunk = 256;
+    const int chunks = int((indices.size() + chunk - 1) / chunk);
+    BandScheduler::run(chunks, [&](int c) {
+        const size_t end = std::min(indices.size(), size_t(c + 1) * chunk);
+        for (size_t k = size_t(c) * chunk; k < end; ++k)
+            one(indices[k]);
+    });
+}
+
 qint64 area(const QRegion& region)
 {
     qint64 total = 0;
@@ -129,23 +148,11 @@ bool ElementLayer::isDrawn(qsizetype index) const
 void ElementLayer::measure(const std::vector<qsizetype>& indices)
 {
     const QList<KorvelElement>& elements = m_scene.elements();
-    const auto one = [&](qsizetype i) {
+    forEach(indices, [&](qsizetype i) {
         Entry& entry = m_entries[size_t(i)];
         if (!entry.shape)
             entry.shape = shapeFor(i);
         entry.extent = ElementExtent::painted(elements.at(i), *entry.shape);
-    };
-    if (qsizetype(indices.size()) < kParallelElements) {
-        for (qsizetype i : indices)
-            one(i);
-        return;
-    }
-    const int chunk = 256;
-    const int chunks = int((indices.size() + chunk - 1) / chunk);
-    BandScheduler::run(chunks, [&](int c) {
-        const size_t end = std::min(indices.size(), size_t(c + 1) * chunk);
-        for (size_t k = size_t(c) * chunk; k < end; ++k)
-            one(indices[k]);
     });
 }
 
@@ -220,14 +227,13 @@ void ElementLayer::syncElements(QRegion* dirty)
                 before.push_back(deviceRect(m_entries[size_t(i)].extent));
             *dirty += unionOf(before);
         }
-        std::vector<Entry> entries;
-        entries.reserve(size_t(count));
-        std::move(m_entries.begin(), m_entries.begin() + head, std::back_inserter(entries));
-        for (qsizetype i = head; i < count - tail; ++i) {
-            entries.push_back(Entry::of(current[i]));
+        std::vector<Entry> entries(static_cast<size_t>(count));
+        std::move(m_entries.begin(), m_entries.begin() + head, entries.begin());
+        std::move(m_entries.end() - tail, m_entries.end(), entries.end() - tail);
+        for (qsizetype i = head; i < count - tail; ++i)
             changed.push_back(i);
-        }
-        std::move(m_entries.end() - tail, m_entries.end(), std::back_inserter(entries));
+        // Digesting a whole drawing as it opens is worth all cores.
+        forEach(changed, [&](qsizetype i) { entries[size_t(i)] = Entry::of(current[i]); });
         m_entries = std::move(entries);
     }
     measure(changed);
