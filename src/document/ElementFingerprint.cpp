@@ -1,25 +1,10 @@
 #include "document/ElementFingerprint.h"
 
-#include "document/Fingerprint.h"
-
 namespace korvel {
 
 namespace {
 
 void add(Fingerprint& f, const AnyCodableValue& value);
-
-void add(Fingerprint& f, const ElementPoint& p)
-{
-    f.add(p.x);
-    f.add(p.y);
-}
-
-void add(Fingerprint& f, const QList<ElementPoint>& points)
-{
-    f.add(quint64(points.size()));
-    for (const ElementPoint& p : points)
-        add(f, p);
-}
 
 void add(Fingerprint& f, const AnyCodableDictionary& dictionary)
 {
@@ -59,6 +44,23 @@ void add(Fingerprint& f, const std::optional<ElementBinding>& binding)
 }
 
 } // namespace
+
+void addPoints(Fingerprint& f, const QList<ElementPoint>& points)
+{
+    f.add(quint64(points.size()));
+    for (const ElementPoint& p : points) {
+        f.add(p.x);
+        f.add(p.y);
+    }
+}
+
+void addText(Fingerprint& f, const TextElementData& text)
+{
+    f.add(text.fontSize);
+    f.add(text.fontFamily);
+    f.add(text.textAlign);
+    f.add(text.text);
+}
 
 ElementFingerprint ElementFingerprint::of(const KorvelElement& e)
 {
@@ -101,20 +103,16 @@ ElementFingerprint ElementFingerprint::of(const KorvelElement& e)
         add(f, *e.customData);
     f.add(e.linearData.has_value());
     if (e.linearData) {
-        add(f, e.linearData->points);
+        addPoints(f, e.linearData->points);
         f.add(e.linearData->startArrowhead);
         f.add(e.linearData->endArrowhead);
     }
     f.add(e.textData.has_value());
-    if (e.textData) {
-        f.add(e.textData->fontSize);
-        f.add(e.textData->fontFamily);
-        f.add(e.textData->textAlign);
-        f.add(e.textData->text);
-    }
+    if (e.textData)
+        addText(f, *e.textData);
     f.add(e.freeDrawData.has_value());
     if (e.freeDrawData) {
-        add(f, e.freeDrawData->points);
+        addPoints(f, e.freeDrawData->points);
         f.add(e.freeDrawData->pressures);
         f.add(e.freeDrawData->simulatePressure);
     }

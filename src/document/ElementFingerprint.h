@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/Fingerprint.h"
 #include "document/KorvelElement.h"
 
 #include <QtGlobal>
@@ -18,5 +19,9 @@ struct ElementFingerprint {
     static ElementFingerprint of(const KorvelElement& element);
     friend bool operator==(const ElementFingerprint&, const ElementFingerprint&) = default;
 };
+
+// The parts of an element that other digests take in too.
+void addPoints(Fingerprint& f, const QList<ElementPoint>& points);
+void addText(Fingerprint& f, const TextElementData& text);
 
 } // namespace korvel

@@ -1,6 +1,6 @@
 #include "render/RenderCache.h"
 
-#include "document/Fingerprint.h"
+#include "document/ElementFingerprint.h"
 #include "render/TextBlockCache.h"
 
 #include <cmath>
@@ -76,18 +76,10 @@ quint64 RenderCache::Key::fingerprint() const
     f.add(fillStyle);
     f.add(hasLinearPoints);
     f.add(hasFreeDrawPoints);
-    f.add(quint64(points.size()));
-    for (const ElementPoint& p : points) {
-        f.add(p.x);
-        f.add(p.y);
-    }
+    addPoints(f, points);
     f.add(text.has_value());
-    if (text) {
-        f.add(text->fontSize);
-        f.add(text->fontFamily);
-        f.add(text->textAlign);
-        f.add(text->text);
-    }
+    if (text)
+        addText(f, *text);
     return f.value();
 }
 
