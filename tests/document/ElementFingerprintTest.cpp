@@ -25,11 +25,11 @@ KorvelElement richElement()
 TEST(ElementFingerprint, EveryFieldShowsInItsDigest)
 {
     const KorvelElement base = richElement();
-    enum Part { look, rest };
+    enum Digest { look, rest };
     struct Case {
         const char* name;
         std::function<void(KorvelElement&)> change;
-        Part part;
+        Digest changes;
     };
     const Case cases[] = {
         {"strokeColor", [](KorvelElement& e) { e.strokeColor = "#e03131"; }, look},
@@ -83,8 +83,8 @@ TEST(ElementFingerprint, EveryFieldShowsInItsDigest)
         KorvelElement changed = base;
         c.change(changed);
         const ElementFingerprint after = ElementFingerprint::of(changed);
-        EXPECT_EQ(after.look != before.look, c.part == look) << c.name;
-        EXPECT_EQ(after.rest != before.rest, c.part == rest) << c.name;
+        EXPECT_EQ(after.look != before.look, c.changes == look) << c.name;
+        EXPECT_EQ(after.rest != before.rest, c.changes == rest) << c.name;
     }
 }
 
