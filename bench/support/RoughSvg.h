@@ -95,8 +95,11 @@ private:
         QPainterPath dots;
         for (const QPointF& c : shape.dotCentres)
             dots.addEllipse(c, 1, 1);
-        for (const QPolygonF& piece : shape.dotPieces)
-            dots.addPolygon(piece);
+        qsizetype from = 0;
+        for (const qsizetype end : shape.dotPieceEnds) {
+            dots.addPolygon(QPolygonF(shape.dotPieceCorners.mid(from, end - from)));
+            from = end;
+        }
         return filled(dots, color(e.backgroundColor), opacity);
     }
 

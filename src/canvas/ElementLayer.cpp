@@ -43,18 +43,6 @@ std::optional<int> wholePixels(double offset)
     return int(rounded);
 }
 
-// Whether `after`, whose shape is that of `before`, differs from it only in
-// what colours its pixels (stroke and background colour, opacity): its
-// extent, which depends on everything else, stays that of `before`.
-bool onlyRepainted(const KorvelElement& before, const KorvelElement& after)
-{
-    KorvelElement recoloured = after;
-    recoloured.strokeColor = before.strokeColor;
-    recoloured.backgroundColor = before.backgroundColor;
-    recoloured.opacity = before.opacity;
-    return recoloured == before;
-}
-
 // The union of `rects`, merged in pairs and then pairs of pairs: adding
 // them one by one to a region costs the square of their number.
 QRegion unionOf(const std::vector<QRect>& rects)
@@ -72,6 +60,25 @@ QRegion unionOf(const std::vector<QRect>& rects)
     return parts.front();
 }
 
+// Calls `one` on each of `indices`, on all band threads when they are many;
+// each call must touch only what belongs to its index.
+template <typename One>
+void forEach(const std::vector<qsizetype>& indices, const One& one)
+{
+    if (qsizetype(indices.size()) < kParallelElements) {
+        for (qsizetype i : indices)
+            one(i);
+        return;
+    }
+    const int chunk = 256;
+    const int chunks = int((indices.size() + chunk - 1) / chunk);
+    BandScheduler::run(chunks, [&](int c) {
+        const size_t end = std::min(indices.size(), size_t(c + 1) * chunk);
+        for (size_t k = size_t(c) * chunk; k < end; ++k)
+            one(indices[k]);
+    });
+}
+
 qint64 area(const QRegion& region)
 {
     qint64 total = 0;
@@ -81,6 +88,11 @@ qint64 area(const QRegion& region)
 }
 
 } // namespace
+
+ElementLayer::Entry ElementLayer::Entry::of(const KorvelElement& element)
+{
+    return {std::nullopt, nullptr, ElementFingerprint::of(element), RenderCache::Key::of(element).fingerprint()};
+}
 
 ElementLayer::ElementLayer(const Scene& scene)
     : m_scene(scene)
@@ -135,23 +147,12 @@ bool ElementLayer::isDrawn(qsizetype index) const
 
 void ElementLayer::measure(const std::vector<qsizetype>& indices)
 {
-    const auto one = [&](qsizetype i) {
+    const QList<KorvelElement>& elements = m_scene.elements();
+    forEach(indices, [&](qsizetype i) {
         Entry& entry = m_entries[size_t(i)];
         if (!entry.shape)
             entry.shape = shapeFor(i);
-        entry.extent = ElementExtent::painted(entry.element, *entry.shape);
-    };
-    if (qsizetype(indices.size()) < kParallelElements) {
-        for (qsizetype i : indices)
-            one(i);
-        return;
-    }
-    const int chunk = 256;
-    const int chunks = int((indices.size() + chunk - 1) / chunk);
-    BandScheduler::run(chunks, [&](int c) {
-        const size_t end = std::min(indices.size(), size_t(c + 1) * chunk);
-        for (size_t k = size_t(c) * chunk; k < end; ++k)
-            one(indices[k]);
+        entry.extent = ElementExtent::painted(elements.at(i), *entry.shape);
     });
 }
 
@@ -161,7 +162,7 @@ std::shared_ptr<const ElementShape> ElementLayer::shapeFor(qsizetype index) cons
     // dragged) takes a new one at every step of its gesture: those are its
     // own, so they never push the rest of the drawing's shapes out of the
     // shared cache.
-    const KorvelElement& e = m_entries[size_t(index)].element;
+    const KorvelElement& e = m_scene.elements().at(index);
     return index < qsizetype(m_lifted.size()) && m_lifted[size_t(index)]
         ? std::make_shared<const ElementShape>(ElementShape::build(e))
         : RenderCache::shared().shape(e);
@@ -212,25 +213,27 @@ void ElementLayer::syncElements(QRegion* dirty)
         // Insertions and removals: what lies between the common start and
         // the common end of the two lists.
         const qsizetype shorter = std::min(known, count);
+        const auto same = [&](qsizetype entry, qsizetype element) {
+            return m_entries[size_t(entry)].print == ElementFingerprint::of(current[element]);
+        };
         qsizetype head = 0;
-        while (head < shorter && m_entries[size_t(head)].element == current[head])
+        while (head < shorter && same(head, head))
             ++head;
         qsizetype tail = 0;
-        while (tail < shorter - head && m_entries[size_t(known - 1 - tail)].element == current[count - 1 - tail])
+        while (tail < shorter - head && same(known - 1 - tail, count - 1 - tail))
             ++tail;
         if (dirty) {
             for (qsizetype i = head; i < known - tail; ++i)
                 before.push_back(deviceRect(m_entries[size_t(i)].extent));
             *dirty += unionOf(before);
         }
-        std::vector<Entry> entries;
-        entries.reserve(size_t(count));
-        std::move(m_entries.begin(), m_entries.begin() + head, std::back_inserter(entries));
-        for (qsizetype i = head; i < count - tail; ++i) {
-            entries.push_back(Entry{current[i], std::nullopt, nullptr});
+        std::vector<Entry> entries(static_cast<size_t>(count));
+        std::move(m_entries.begin(), m_entries.begin() + head, entries.begin());
+        std::move(m_entries.end() - tail, m_entries.end(), entries.end() - tail);
+        for (qsizetype i = head; i < count - tail; ++i)
             changed.push_back(i);
-        }
-        std::move(m_entries.end() - tail, m_entries.end(), std::back_inserter(entries));
+        // Digesting a whole drawing as it opens is worth all cores.
+        forEach(changed, [&](qsizetype i) { entries[size_t(i)] = Entry::of(current[i]); });
         m_entries = std::move(entries);
     }
     measure(changed);
@@ -256,18 +259,22 @@ void ElementLayer::catchUp(qsizetype index, const KorvelElement& now, std::vecto
     std::vector<qsizetype>& repainted, std::vector<qsizetype>& changed)
 {
     Entry& entry = m_entries[size_t(index)];
-    if (entry.element == now)
+    const ElementFingerprint print = ElementFingerprint::of(now);
+    if (entry.print == print)
         return;
     covered.push_back(deviceRect(entry.extent));
-    // The cache keys compare numbers bitwise, where the record's equality
-    // takes -0 for 0. An element that only moved keeps its shape.
-    const bool sameShape = RenderCache::Key::of(now) == RenderCache::Key::of(entry.element);
-    if (sameShape && onlyRepainted(entry.element, now)) {
-        entry.element = now;
+    // The shape's inputs are among the fields besides the colours: when
+    // those stay, so do the shape and the extent.
+    if (entry.print.rest == print.rest) {
+        entry.print = print;
         repainted.push_back(index);
         return;
     }
-    entry = Entry{now, std::nullopt, sameShape ? std::move(entry.shape) : nullptr};
+    // An element that only moved keeps its shape.
+    Entry caught{std::nullopt, nullptr, print, RenderCache::Key::of(now).fingerprint()};
+    if (caught.shapePrint == entry.shapePrint)
+        caught.shape = std::move(entry.shape);
+    entry = std::move(caught);
     changed.push_back(index);
 }
 

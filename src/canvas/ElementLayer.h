@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/ViewTransform.h"
+#include "document/ElementFingerprint.h"
 #include "document/KorvelElement.h"
 
 #include <QColor>
@@ -82,14 +83,20 @@ public:
 
 private:
     // What the layer knows of one element of the scene, at the same index.
+    // The element itself is only ever read from the scene: bands and
+    // measuring threads run while the main thread waits for them, so it
+    // cannot change under them, and the layer keeps no copy of the drawing.
     struct Entry {
-        // The element as last drawn. A copy of its own rather than of the
-        // scene's list, so that editing one element never copies them all.
-        KorvelElement element;
         // Where the element's pixels can reach (world units); nothing for an
         // element that draws nothing.
         std::optional<QRectF> extent;
         std::shared_ptr<const ElementShape> shape;
+        // The element as last drawn, and the inputs of its shape, as
+        // digests: enough to see what an edit changed.
+        ElementFingerprint print;
+        quint64 shapePrint = 0;
+
+        static Entry of(const KorvelElement& element);
     };
 
     // Catches up with the scene's elements after a change and adds to

@@ -3,6 +3,7 @@
 #include "document/ElementIdentity.h"
 #include "document/JsonPullParser.h"
 
+#include <QSet>
 #include <cstring>
 
 namespace korvel {
@@ -75,6 +76,17 @@ private:
         return value;
     }
 
+    // A drawing uses few colours: elements of one colour share its text.
+    QString colour()
+    {
+        QString value = string();
+        if (const auto known = m_colours.constFind(value); known != m_colours.cend())
+            return *known;
+        if (m_colours.size() < kSharedColours)
+            m_colours.insert(value);
+        return value;
+    }
+
     bool boolean()
     {
         if (p.peek() != Kind::boolean)
@@ -128,6 +140,8 @@ private:
     BinaryFileData fileRecord();
 
     JsonPullParser& p;
+    static constexpr qsizetype kSharedColours = 1024;
+    QSet<QString> m_colours;
 };
 
 AnyCodableValue RecordReader::anyValue()
@@ -292,9 +306,9 @@ KorvelElement RecordReader::element()
         } else if (is(key, "angle")) {
             e.angle = number();
         } else if (is(key, "strokeColor")) {
-            e.strokeColor = string();
+            e.strokeColor = colour();
         } else if (is(key, "backgroundColor")) {
-            e.backgroundColor = string();
+            e.backgroundColor = colour();
         } else if (is(key, "fillStyle")) {
             e.fillStyle = orFail(fillStyleFromRawValue(string()));
         } else if (is(key, "strokeWidth")) {
@@ -403,6 +417,8 @@ QList<KorvelElement> RecordReader::elementArray()
 {
     QList<KorvelElement> elements;
     array([&] { elements.append(element()); });
+    // The list lives as long as the drawing: no room to spare.
+    elements.squeeze();
     return elements;
 }
 

@@ -67,3 +67,7 @@ struct KorvelElement {
 };
 
 } // namespace korvel
+
+// Every member is a value or an implicitly shared handle, so lists of
+// elements grow and shrink by moving bytes, never by copying each record.
+Q_DECLARE_TYPEINFO(korvel::KorvelElement, Q_RELOCATABLE_TYPE);

@@ -11,6 +11,7 @@
 #include "render/TextBlockCache.h"
 
 #include <QPainterPathStroker>
+#include <algorithm>
 #include <cmath>
 
 namespace korvel {
@@ -83,8 +84,10 @@ void placeDots(ElementShape& shape, const ConvexOutline& outline, const QList<QP
             continue;
         }
         const QPolygonF cut = outline.clipped(dot);
-        if (cut.size() > 2)
-            shape.dotPieces.append(cut);
+        if (cut.size() > 2) {
+            shape.dotPieceCorners.append(cut);
+            shape.dotPieceEnds.append(shape.dotPieceCorners.size());
+        }
     }
 }
 
@@ -148,7 +151,8 @@ QPainterPath buildClosedShape(ElementShape& shape, const KorvelElement& e)
             return stroke;
         placeDots(shape, outline, FillPattern::dotCentres(shape.fillBox, spacing));
         shape.dotCentres.squeeze();
-        shape.dotPieces.squeeze();
+        shape.dotPieceCorners.squeeze();
+        shape.dotPieceEnds.squeeze();
         shape.fillKept = true;
         return stroke;
     }
@@ -255,7 +259,8 @@ ElementShape::ElementShape(const ElementShape& other)
     , hachureLines(other.hachureLines)
     , crossHatchLines(other.crossHatchLines)
     , dotCentres(other.dotCentres)
-    , dotPieces(other.dotPieces)
+    , dotPieceCorners(other.dotPieceCorners)
+    , dotPieceEnds(other.dotPieceEnds)
     , text(other.text)
     , m_outline(other.m_outline)
     , m_points(other.m_points)
@@ -334,7 +339,7 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
     // than copied; an empty path takes no memory until something is set on
     // it.
     if (hasCurves(fillOutline))
-        made->fill = CurveFlattener::flatten(fillOutline, tolerance);
+        made->fill = privateCopy(CurveFlattener::flatten(fillOutline, tolerance));
     else
         made->fill = fillOutline;
     m_flat = std::move(made);
@@ -361,7 +366,7 @@ QPainterPath ElementShape::flatStrokeOutline(double tolerance, const QPen& pen) 
     const auto made = flat(tolerance);
     QMutexLocker lock(&made->outlineMutex);
     if (!made->outline)
-        made->outline = QPainterPathStroker(pen).createStroke(made->stroke.path(QRectF(), 0));
+        made->outline = privateCopy(QPainterPathStroker(pen).createStroke(made->stroke.path(QRectF(), 0)));
     return privateCopy(*made->outline);
 }
 
@@ -397,9 +402,14 @@ QPainterPath ElementShape::flatDots(double tolerance) const
             dots.closeSubpath();
         }
     }
-    for (const QPolygonF& piece : dotPieces) {
+    QPolygonF piece;
+    qsizetype from = 0;
+    for (const qsizetype end : dotPieceEnds) {
+        piece.resize(end - from);
+        std::copy(dotPieceCorners.cbegin() + from, dotPieceCorners.cbegin() + end, piece.begin());
         dots.addPolygon(piece);
         dots.closeSubpath();
+        from = end;
     }
     return dots;
 }
@@ -407,9 +417,7 @@ QPainterPath ElementShape::flatDots(double tolerance) const
 qsizetype ElementShape::cost() const
 {
     // Paths twice over: the curves and their polylines.
-    qsizetype pieces = 0;
-    for (const QPolygonF& piece : dotPieces)
-        pieces += piece.size();
+    const qsizetype pieces = dotPieceCorners.size();
     // A line's polyline has about four points per rough stroke, two
     // strokes per point.
     const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);

@@ -77,9 +77,11 @@ struct ElementShape {
     QPainterPath hachure() const;
     QPainterPath crossHatch() const;
     // Dots wholly inside the outline by their centres; those crossing it as
-    // polygons already cut.
+    // polygons already cut, all their corners in one list and where each
+    // polygon ends in it: one block for every piece.
     QList<QPointF> dotCentres;
-    QList<QPolygonF> dotPieces;
+    QList<QPointF> dotPieceCorners;
+    QList<qsizetype> dotPieceEnds;
 
     // Shared with the text cache, which bounds the memory layouts take.
     std::shared_ptr<const TextBlock> text;

@@ -111,6 +111,9 @@ void FlatStroke::addPath(const QPainterPath& path)
 void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
 {
     endSubpath();
+    // Kept with the shape for as long as the zoom stays: no room to spare.
+    m_points.shrink_to_fit();
+    m_starts.shrink_to_fit();
     const double dash = dashes.size() == 2 ? dashes[0] : 0;
     const double gap = dashes.size() == 2 ? dashes[1] : 0;
     const double period = dash + gap;

@@ -1,5 +1,6 @@
 #include "render/RenderCache.h"
 
+#include "document/ElementFingerprint.h"
 #include "render/TextBlockCache.h"
 
 #include <cmath>
@@ -59,6 +60,27 @@ RenderCache::Key RenderCache::Key::of(const KorvelElement& e)
     if (e.type == ElementType::text)
         key.text = e.textData;
     return key;
+}
+
+quint64 RenderCache::Key::fingerprint() const
+{
+    Fingerprint f;
+    f.add(type);
+    f.add(placed);
+    f.add(width);
+    f.add(height);
+    f.add(seed);
+    f.add(roughness);
+    f.add(strokeWidth);
+    f.add(strokeStyle);
+    f.add(fillStyle);
+    f.add(hasLinearPoints);
+    f.add(hasFreeDrawPoints);
+    addPoints(f, points);
+    f.add(text.has_value());
+    if (text)
+        addText(f, *text);
+    return f.value();
 }
 
 bool operator==(const RenderCache::Key& a, const RenderCache::Key& b)

@@ -43,6 +43,9 @@ public:
         QList<ElementPoint> points;
         std::optional<TextElementData> text;
         static Key of(const KorvelElement& element);
+        // A digest that differs whenever the key does (bitwise), for telling
+        // shapes apart without keeping the key.
+        quint64 fingerprint() const;
         friend bool operator==(const Key& a, const Key& b);
     };
 
