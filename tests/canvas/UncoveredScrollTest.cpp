@@ -42,6 +42,16 @@ TEST(UncoveredScrollTest, CoveredPartIsWhatVisibleWidgetsAboveCover)
     // masked sibling by its mask only.
     const QRegion expected = QRegion(0, 0, 30, 20) + QRegion(180, 80, 20, 20) + QRegion(90, 40, 10, 10);
     EXPECT_EQ(UncoveredScroll::coveredPart(*s.target), expected);
+    // An opaque child of a widget above hides what lies under it; a
+    // translucent one does not.
+    auto* opaque = new QWidget(s.over);
+    opaque->setGeometry(0, 0, 10, 10);
+    opaque->setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* translucent = new QWidget(s.over);
+    translucent->setGeometry(10, 10, 10, 10);
+    opaque->show();
+    translucent->show();
+    EXPECT_EQ(UncoveredScroll::showingPart(*s.target), expected - QRegion(180, 80, 10, 10));
 
     s.over->hide();
     s.inPanel->lower();

@@ -2,6 +2,9 @@
 #include "ImageDifference.h"
 #include "PaintedRegion.h"
 
+#include "ui/MinimapPanel.h"
+#include "ui/MinimapView.h"
+
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -68,6 +71,31 @@ TEST_F(CanvasScreenRepaintTest, PanStepsUnderTheBarsShowWhatAFullRedrawShows)
         EXPECT_GT(painted.paints, 0) << qPrintable(what);
         EXPECT_FALSE(painted.region.intersects(middle)) << qPrintable(what);
         EXPECT_LT(painted.area(), whole / 3) << qPrintable(what);
+        EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << qPrintable(what);
+    }
+    w.windowMouse(QEvent::MouseButtonRelease, at);
+}
+
+// Dragging one shape paints the minimap again only around its box there;
+// the window then shows what painting it all again shows.
+TEST_F(CanvasScreenRepaintTest, ADragStepRepaintsOnlyTheMovedBoxInTheMinimap)
+{
+    CanvasView& canvas = *w.screen.canvas();
+    QWidget& minimap = *w.screen.minimapPanel()->minimap();
+    const KorvelElement& shape = w.scene.elements()[5 * 16 + 7];
+    QPoint at = canvas.worldToScreen({shape.x + shape.width / 2, shape.y + shape.height / 2}).toPoint();
+    w.appState.setActiveTool(ToolType::select);
+    w.windowMouse(QEvent::MouseButtonPress, at);
+    onScreen();
+    const qint64 whole = qint64(minimap.width()) * minimap.height();
+    for (const QPoint step : {QPoint(13, 5), QPoint(-40, 22), QPoint(90, -60)}) {
+        test::PaintedRegion painted(minimap);
+        at += step;
+        w.windowMouse(QEvent::MouseMove, at);
+        const QImage shown = onScreen();
+        const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
+        EXPECT_GT(painted.paints, 0) << qPrintable(what);
+        EXPECT_LT(painted.area(), whole / 4) << qPrintable(what);
         EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << qPrintable(what);
     }
     w.windowMouse(QEvent::MouseButtonRelease, at);
