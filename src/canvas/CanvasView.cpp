@@ -4,6 +4,7 @@
 #include "canvas/CanvasEdits.h"
 #include "canvas/InPlaceTextEditor.h"
 #include "canvas/SelectionOverlay.h"
+#include "canvas/UncoveredScroll.h"
 #include "canvas/WheelDelta.h"
 #include "document/ImageStore.h"
 #include "document/Scene.h"
@@ -245,7 +246,7 @@ void CanvasView::showPan(const ViewTransform& before)
     if (whole.isNull())
         return;
     // Only the canvas's own pixels move: the in-place editor stays put.
-    scroll(whole.x(), whole.y(), rect());
+    UncoveredScroll::scroll(*this, whole);
     // The overlay moved along; painted again where it is, it comes out
     // exactly as a fresh paint would.
     update(overlayRect());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace korvel {
 
@@ -68,11 +69,29 @@ void BoxRaster::accumulate(const QRectF& box, double weight)
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i)
             m_table[size_t(ys[j].at) * size_t(m_width + 1) + size_t(xs[i].at)] += weight * xs[i].by * ys[j].by;
+    // The last step of each axis lies one past the pixels it covers.
+    if (nx > 0 && ny > 0)
+        m_changed |= QRect(QPoint(xs[0].at, ys[0].at), QPoint(xs[nx - 1].at - 1, ys[ny - 1].at - 1));
 }
 
-QImage BoxRaster::image(const QColor& colour) const
+QImage BoxRaster::image(const QColor& colour)
 {
     QImage out(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
+    paint(out, colour, out.rect());
+    m_changed = QRect();
+    return out;
+}
+
+QRect BoxRaster::refresh(QImage& image, const QColor& colour)
+{
+    const QRect changed = std::exchange(m_changed, QRect()) & image.rect();
+    if (!changed.isEmpty())
+        paint(image, colour, changed);
+    return changed;
+}
+
+void BoxRaster::paint(QImage& out, const QColor& colour, const QRect& area) const
+{
     const double layer = colour.alphaF();
     // A pixel covered by n whole layers and a part f of one more lets
     // (1 - layer)^n (1 - layer f) of what lies under it through.
@@ -80,14 +99,18 @@ QImage BoxRaster::image(const QColor& colour) const
     const double r = colour.redF();
     const double g = colour.greenF();
     const double b = colour.blueF();
-    std::vector<double> column(size_t(m_width), 0.0);
-    for (int y = 0; y < m_height; ++y) {
+    // Summing is cheap; turning coverage into colour is not, so only the
+    // pixels of the area are coloured.
+    std::vector<double> column(size_t(area.right() + 1), 0.0);
+    for (int y = 0; y <= area.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         const double* row = m_table.data() + size_t(y) * size_t(m_width + 1);
         double running = 0;
-        for (int x = 0; x < m_width; ++x) {
+        for (int x = 0; x <= area.right(); ++x) {
             column[size_t(x)] += row[x];
             running += column[size_t(x)];
+            if (y < area.top() || x < area.left())
+                continue;
             const double k = std::max(0.0, running);
             const double whole = std::floor(k + 1e-6);
             const double part = std::max(0.0, k - whole);
@@ -96,7 +119,6 @@ QImage BoxRaster::image(const QColor& colour) const
                             int(alpha * 255 + 0.5));
         }
     }
-    return out;
 }
 
 } // namespace korvel

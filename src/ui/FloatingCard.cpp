@@ -1,5 +1,6 @@
 #include "ui/FloatingCard.h"
 
+#include "ui/CardInterior.h"
 #include "ui/CardShadow.h"
 #include "ui/Color.h"
 
@@ -11,6 +12,7 @@ namespace korvel {
 FloatingCard::FloatingCard(Shadow shadow, QWidget* parent)
     : QWidget(parent)
     , m_shadow(new CardShadow(radius, shadow.opacity, shadow.blur, shadow.offsetY, parent))
+    , m_interior(new CardInterior(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -39,6 +41,12 @@ void FloatingCard::paintEvent(QPaintEvent*)
     const QPixmap& body = m_body.picture({fill, border}, size(), devicePixelRatioF(),
                                          [&](QPainter& painter) { paintBody(painter, size(), fill, border); });
     QPainter(this).drawPixmap(QPointF(0, 0), body);
+}
+
+void FloatingCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_interior->fit(size(), radius);
 }
 
 bool FloatingCard::event(QEvent* event)

@@ -8,6 +8,7 @@
 
 namespace korvel {
 
+class CardInterior;
 class CardShadow;
 
 // The card the floating bars of the canvas screen sit on: a rounded
@@ -38,9 +39,11 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CardShadow* m_shadow;
+    CardInterior* m_interior;
     // The body for its fill and border colours.
     CachedPicture<std::pair<QColor, QColor>> m_body;
 };

@@ -27,12 +27,15 @@ MinimapView::MinimapView(Scene& scene, AppState& appState, QWidget* parent)
     , m_scene(scene)
     , m_appState(appState)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // It always lies on its panel's card: painting the card's colour in its
+    // corners itself makes it opaque, so repainting it on every pan step
+    // paints neither the canvas nor the card under it again.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     connect(&m_scene, &Scene::elementsEdited, this, &MinimapView::elementsEdited);
     connect(&m_scene, &Scene::elementsChanged, this, &MinimapView::sceneChanged);
     for (auto signal : {&AppState::zoomChanged, &AppState::scrollXChanged, &AppState::scrollYChanged})
-        connect(&m_appState, signal, this, qOverload<>(&QWidget::update));
+        connect(&m_appState, signal, this, &MinimapView::viewChanged);
     sceneChanged();
 }
 
@@ -73,16 +76,54 @@ void MinimapView::sceneChanged()
     const std::optional<MinimapGeometry::Extent> extent = MinimapGeometry::elementExtent(m_storedBoxes);
     const bool sameExtent = extent && m_extent && extent->min == m_extent->min && extent->max == m_extent->max;
     m_extent = extent;
-    if (inPlace && sameExtent && m_raster && !m_boxesStale) {
-        for (const auto& [before, after] : std::as_const(moved)) {
-            m_raster->remove(rasterBox(before));
-            m_raster->add(rasterBox(after));
-        }
-        m_boxesColour = QColor();
-    } else {
+    if (!(inPlace && sameExtent && m_raster && !m_boxesStale)) {
         m_boxesStale = true;
+        update();
+        return;
     }
-    update();
+    for (const auto& [before, after] : std::as_const(moved)) {
+        m_raster->remove(rasterBox(before));
+        m_raster->add(rasterBox(after));
+    }
+    const std::optional<QRectF> b = bounds();
+    const std::optional<double> s = MinimapGeometry::scale(size(), b);
+    if (m_boxes.isNull() || !m_boxesColour.isValid() || !b || !s) {
+        m_boxesColour = QColor();
+        update();
+        return;
+    }
+    // The same extent keeps the bounds: only the pixels of the moved boxes
+    // change, and smoothing may carry them a pixel further.
+    const QRect changed = m_raster->refresh(m_boxes, m_boxesColour);
+    if (changed.isEmpty())
+        return;
+    const QRectF place = boxesPlace(*b, *s);
+    const double shownScale = *s / m_boxesScale;
+    const QRectF shown(place.topLeft() + QPointF(changed.topLeft()) / m_boxesRatio * shownScale,
+                       QSizeF(changed.size()) / m_boxesRatio * shownScale);
+    update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void MinimapView::viewChanged()
+{
+    const std::optional<QRectF> b = bounds();
+    const std::optional<double> s = MinimapGeometry::scale(size(), b);
+    if (!b || !s || b != m_boundsShown) {
+        update();
+        return;
+    }
+    update(m_outlineShown + outline(MinimapGeometry::viewportBox(m_appState.zoom(), m_appState.scrollOffset(), *b, *s)));
+}
+
+QRegion MinimapView::outline(const QRectF& view)
+{
+    // The 1.5-point pen with its antialiased edge stays within two points
+    // of the rectangle's lines.
+    QRegion ring(view.toAlignedRect().adjusted(-2, -2, 2, 2));
+    const QRectF inner = view.adjusted(3, 3, -3, -3);
+    if (inner.isValid())
+        ring -= inner.toAlignedRect().adjusted(1, 1, -1, -1);
+    return ring;
 }
 
 std::optional<QRectF> MinimapView::bounds() const
@@ -133,7 +174,13 @@ void MinimapView::refreshBoxesImage()
     ++m_boxesVersion;
 }
 
-void MinimapView::paintEvent(QPaintEvent*)
+QRectF MinimapView::boxesPlace(const QRectF& bounds, double scale) const
+{
+    const QPointF at = (m_boxesOrigin - bounds.topLeft()) * scale;
+    return {at, QSizeF(m_boxes.size()) / m_boxes.devicePixelRatio() * (scale / m_boxesScale)};
+}
+
+void MinimapView::paintEvent(QPaintEvent* event)
 {
     const std::optional<QRectF> b = bounds();
     const std::optional<double> s = MinimapGeometry::scale(size(), b);
@@ -144,70 +191,74 @@ void MinimapView::paintEvent(QPaintEvent*)
             paintBoxes(*b, *s);
         refreshBoxesImage();
         view = MinimapGeometry::viewportBox(m_appState.zoom(), m_appState.scrollOffset(), *b, *s);
+        paintContent(event->rect(), *b, *s, *view);
     }
-    // A pan that keeps the bounds moves only the view's outline: it is drawn
-    // over the kept picture, unless it comes near the rounded edge, where
-    // the clip and the border must be painted over it.
-    const bool viewApart = view && clearOfTheEdge(view->adjusted(-1, -1, 1, 1));
-    const QColor viewColour = Color::themeAccentDark().current();
-    const Look now{b && s ? m_boxesVersion : 0, b.value_or(QRectF()), viewApart ? std::nullopt : view,
-                   Color::themeCanvas().current(), viewColour, Color::themeBorderLight().current()};
-    const QPixmap& look = m_look.picture(now, size(), devicePixelRatioF(), [&](QPainter& painter) {
-        paintLook(painter, b && s ? std::optional(std::pair(*b, *s)) : std::nullopt, now.view);
-    });
-    QPainter painter(this);
-    painter.drawPixmap(QPointF(0, 0), look);
-    if (viewApart) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintView(painter, *view, viewColour);
-    }
-}
-
-bool MinimapView::clearOfTheEdge(const QRectF& area) const
-{
-    const QRectF inside = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (!inside.contains(area))
-        return false;
-    for (const QPointF corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
-        const QRectF square = QRectF(corner - QPointF(kCorner, kCorner), QSizeF(2 * kCorner, 2 * kCorner));
-        if (square.intersects(area))
-            return false;
-    }
-    return true;
-}
-
-void MinimapView::paintView(QPainter& painter, const QRectF& view, const QColor& colour)
-{
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(colour, 1.5));
-    painter.drawRect(view);
-}
-
-void MinimapView::paintLook(QPainter& painter, const std::optional<std::pair<QRectF, double>>& boundsAndScale,
-                            const std::optional<QRectF>& view)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal ratio = devicePixelRatioF();
+    const QColor canvas = Color::themeCanvas().current();
+    const QColor border = Color::themeBorderLight().current();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), kCorner, kCorner);
-    painter.fillPath(shape, Color::themeCanvas().current());
+    const QColor card = Color::themeCard().current();
+    const QPixmap& background = m_background.picture({card, canvas}, size(), ratio, [&](QPainter& painter) {
+        painter.fillRect(rect(), card);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(shape, canvas);
+    });
+    const QPixmap& frame = m_border.picture(border, size(), ratio, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    });
+    // Plain copies of kept layers: no clip path, which would send every
+    // pixel through the slower general path.
+    QPainter painter(this);
+    painter.drawPixmap(QPointF(0, 0), background);
+    if (view)
+        painter.drawImage(QPointF(0, 0), m_content);
+    painter.drawPixmap(QPointF(0, 0), frame);
+    m_boundsShown = b && s ? b : std::nullopt;
+    m_outlineShown = view ? outline(*view) : QRegion();
+}
 
-    if (boundsAndScale) {
-        const auto& [bounds, scale] = *boundsAndScale;
-        painter.save();
-        painter.setClipPath(shape);
-        // The kept picture, moved and scaled to the current bounds.
-        const QPointF at = (m_boxesOrigin - bounds.topLeft()) * scale;
-        const double shownScale = scale / m_boxesScale;
-        const QSizeF shown = QSizeF(m_boxes.size()) / m_boxes.devicePixelRatio() * shownScale;
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, shownScale != 1);
-        painter.drawImage(QRectF(at, shown), m_boxes);
-        if (view)
-            paintView(painter, *view, Color::themeAccentDark().current());
-        painter.restore();
+void MinimapView::paintContent(const QRect& area, const QRectF& bounds, double scale, const QRectF& view)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_content.size() != size() * ratio || m_content.devicePixelRatio() != ratio) {
+        m_content = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_content.setDevicePixelRatio(ratio);
     }
-    painter.setPen(QPen(Color::themeBorderLight().current(), 1));
+    const QPixmap& shape = m_shape.picture(true, size(), ratio, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), kCorner, kCorner);
+        painter.fillPath(path, Qt::black);
+    });
+    QPainter painter(&m_content);
+    painter.setClipRect(area);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(area, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The kept picture, moved and scaled to the current bounds.
+    const QRectF place = boxesPlace(bounds, scale);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != m_boxesScale);
+    painter.drawImage(place, m_boxes);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
+    painter.setPen(QPen(Color::themeAccentDark().current(), 1.5));
+    painter.drawRect(view);
+    // Cut to the rounded shape by its coverage. The shape covers whole
+    // pixels everywhere but at its corners and, at a ratio that is not
+    // whole, its outermost pixels; only those are cut.
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    const int c = int(std::ceil(kCorner));
+    const int w = width();
+    const int h = height();
+    for (const QRect& part : {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c),
+                              QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)}) {
+        if (part.intersects(area))
+            painter.drawPixmap(QRectF(part), shape, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    }
 }
 
 void MinimapView::mousePressEvent(QMouseEvent* event)

@@ -20,7 +20,10 @@ class Scene;
 //
 // The boxes are painted into a kept picture when the scene changes; a pan or
 // zoom only moves and scales that picture, so the cost of a view change does
-// not grow with the drawing.
+// not grow with the drawing. An edit in place colours again only the pixels
+// of the boxes it moved, and a pan that keeps the bounds repaints only the
+// view's outline: the minimap lies over the canvas, so each pixel it paints
+// again costs a canvas pixel under it too.
 class MinimapView : public QWidget {
     Q_OBJECT
 public:
@@ -37,19 +40,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Everything the minimap's pixels depend on, colours resolved.
-    struct Look {
-        quint64 boxes;
-        QRectF bounds;
-        // The view's outline, when it is part of the picture.
-        std::optional<QRectF> view;
-        QColor canvas;
-        QColor viewColour;
-        QColor border;
-        bool operator==(const Look&) const = default;
-    };
-
     void sceneChanged();
+    // A pan or zoom that keeps the bounds moves only the view's outline.
+    void viewChanged();
     void elementsEdited(const QList<qsizetype>& indices);
     // Rasterises the boxes for the current bounds and scale.
     void paintBoxes(const QRectF& bounds, double scale);
@@ -57,13 +50,13 @@ private:
     QRectF rasterBox(const QRectF& stored) const;
     // Brings the kept picture up to date with the coverage and the theme.
     void refreshBoxesImage();
-    // The rounded card with the boxes for the bounds and scale, if any, and
-    // the view's outline, if given.
-    void paintLook(QPainter& painter, const std::optional<std::pair<QRectF, double>>& boundsAndScale,
-                   const std::optional<QRectF>& view);
-    static void paintView(QPainter& painter, const QRectF& view, const QColor& colour);
-    // Whether `area` lies inside the rounded shape, away from its border.
-    bool clearOfTheEdge(const QRectF& area) const;
+    // Where the kept picture lies in the minimap for the bounds and scale.
+    QRectF boxesPlace(const QRectF& bounds, double scale) const;
+    // Paints the boxes and the view's outline within `area` into the
+    // content picture, cut to the rounded shape.
+    void paintContent(const QRect& area, const QRectF& bounds, double scale, const QRectF& view);
+    // The pixels the view's outline at `view` touches.
+    static QRegion outline(const QRectF& view);
 
     Scene& m_scene;
     AppState& m_appState;
@@ -87,7 +80,15 @@ private:
     // The world point at the picture's top-left corner and its scale.
     QPointF m_boxesOrigin;
     double m_boxesScale = 0;
-    CachedPicture<Look> m_look;
+    // The layers of the look: the rounded background on the card's colour,
+    // the content cut to its shape, the border over both.
+    CachedPicture<std::pair<QColor, QColor>> m_background;
+    CachedPicture<QColor> m_border;
+    CachedPicture<bool> m_shape;
+    QImage m_content;
+    // What the last paint showed: the bounds and the outline's pixels.
+    std::optional<QRectF> m_boundsShown;
+    QRegion m_outlineShown;
     bool m_pressed = false;
 };
 

@@ -55,5 +55,37 @@ TEST(BoxRasterEditTest, ABoxTakenBackLeavesNoTrace)
     EXPECT_EQ(edited.image(colour), fresh.image(colour));
 }
 
+// A picture brought up to date after boxes moved equals one painted afresh,
+// and only the pixels the moved boxes touch were painted again.
+TEST(BoxRasterEditTest, ARefreshedPictureEqualsAFreshOne)
+{
+    const QColor colour(200, 100, 50, 128);
+    const QList<QRectF> kept = {QRectF(0.5, 0.5, 9, 7), QRectF(2, 1, 3, 3)};
+    const QRectF before(1.25, 0.5, 2, 2);
+    const QRectF after(5.5, 4.25, 2, 3);
+    BoxRaster edited({12, 10});
+    for (const QRectF& box : kept)
+        edited.add(box);
+    edited.add(before);
+    QImage picture = edited.image(colour);
+    const QImage untouched = picture;
+    edited.remove(before);
+    edited.add(after);
+    const QRect repainted = edited.refresh(picture, colour);
+
+    BoxRaster fresh({12, 10});
+    for (const QRectF& box : kept + QList<QRectF>{after})
+        fresh.add(box);
+    EXPECT_EQ(picture, fresh.image(colour));
+    EXPECT_EQ(repainted, QRect(QPoint(1, 0), QPoint(7, 7)));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!repainted.contains(x, y)) {
+                EXPECT_EQ(picture.pixel(x, y), untouched.pixel(x, y)) << x << "," << y;
+            }
+        }
+    EXPECT_TRUE(edited.refresh(picture, colour).isEmpty());
+}
+
 } // namespace
 } // namespace korvel

@@ -7,7 +7,10 @@
 #include "ui/MinimapGeometry.h"
 #include "ui/MinimapView.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -173,6 +176,61 @@ TEST(MinimapViewTest, EditsInPlaceLookAsAFreshPaint)
         MinimapView fresh(w.scene, w.appState);
         fresh.resize(w.view.size());
         EXPECT_LE(test::largestChannelDifference(w.view.grab().toImage(), fresh.grab().toImage()), 1) << edit.name;
+    }
+}
+
+// The minimap as painting it straight away on its card gives: the rounded
+// background, the boxes and the view's outline clipped to it, the border
+// over all.
+QImage paintedDirectly(const MinimapView& view, const Scene& scene, const AppState& appState)
+{
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Color::themeCard().current());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(view.rect()), 10, 10);
+    painter.fillPath(shape, Color::themeCanvas().current());
+    painter.setClipPath(shape);
+    QColor fill = Color::themeAccent().current();
+    fill.setAlphaF(0.5);
+    for (const QRectF& stored : MinimapGeometry::storedBoxes(scene.elements()))
+        painter.fillRect(MinimapGeometry::elementBox(stored, *view.bounds(), *view.scale()), fill);
+    painter.setPen(QPen(Color::themeAccentDark().current(), 1.5));
+    painter.drawRect(MinimapGeometry::viewportBox(appState.zoom(), appState.scrollOffset(), *view.bounds(), *view.scale()));
+    painter.setClipping(false);
+    painter.setPen(QPen(Color::themeBorderLight().current(), 1));
+    painter.drawPath(shape);
+    return image;
+}
+
+// The kept layers (background, boxes cut to the rounded shape, border) give
+// what a direct paint gives, also where a box runs into the rounded corners,
+// after pans that keep or change the bounds, a zoom and an edit.
+TEST(MinimapViewTest, LooksAsPaintedDirectlyAfterPansZoomsAndEdits)
+{
+    MinimapWindow w;
+    // Boxes on whole world units that the bounds meet at their corners.
+    w.scene.setElements({KorvelElement::newRectangle({-400, -300}, {2000, 1400}),
+                         KorvelElement::newRectangle({200, 100}, {300, 200})});
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"first paint", [] {}},
+        {"pan inside", [&] { w.appState.setScrollOffset({-150, -100}); }},
+        {"pan outward", [&] { w.appState.setScrollOffset({900, 700}); }},
+        {"zoom", [&] { w.appState.setZoom(2); }},
+        {"edit", [&] { w.scene.mutateElement(1, [](KorvelElement& e) { e.x += 40; }); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const QImage shown = w.view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // The kept boxes are scaled smoothly between their repaints, which
+        // softens their edges a little; a missing or misplaced layer is far
+        // off.
+        EXPECT_LE(test::largestChannelDifference(shown, paintedDirectly(w.view, w.scene, w.appState)), 48)
+            << step.name;
     }
 }
 

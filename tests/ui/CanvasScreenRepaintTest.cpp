@@ -1,0 +1,105 @@
+#include "CanvasScreenWindow.h"
+#include "ImageDifference.h"
+#include "PaintedRegion.h"
+
+#include "ui/MinimapPanel.h"
+#include "ui/MinimapView.h"
+
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+// Rows of shapes wider and taller than the screen, so that every bar lies
+// over some of them.
+QList<KorvelElement> shapesEverywhere()
+{
+    QList<KorvelElement> shapes;
+    for (int row = 0; row < 12; ++row)
+        for (int column = 0; column < 16; ++column) {
+            const ElementType type = (row + column) % 3 ? ElementType::rectangle : ElementType::ellipse;
+            KorvelElement e = KorvelElement::make(type, column * 100 - 150, row * 90 - 120, 70, 55);
+            e.id = QStringLiteral("S%1-%2").arg(row).arg(column);
+            shapes.append(e);
+        }
+    return shapes;
+}
+
+class CanvasScreenRepaintTest : public ::testing::Test {
+protected:
+    CanvasScreenRepaintTest()
+    {
+        w.appState.setGridEnabled(true);
+        w.scene.setElements(shapesEverywhere());
+        onScreen();
+    }
+    QImage onScreen()
+    {
+        QCoreApplication::processEvents();
+        return w.screen.screen()->grabWindow(w.screen.winId()).toImage();
+    }
+    // The window after everything in it was painted again.
+    QImage repaintedWhole()
+    {
+        w.screen.update();
+        for (QWidget* child : w.screen.findChildren<QWidget*>())
+            child->update();
+        return onScreen();
+    }
+
+    test::CanvasScreenWindow w{{1400, 900}};
+};
+
+// A pan moves the canvas's pixels where no bar lies over them and paints
+// again only what it uncovers and what lies under the bars; the window then
+// shows what painting it all again shows, bars and shadows included.
+TEST_F(CanvasScreenRepaintTest, PanStepsUnderTheBarsShowWhatAFullRedrawShows)
+{
+    CanvasView& canvas = *w.screen.canvas();
+    const qint64 whole = qint64(canvas.width()) * canvas.height();
+    const QRect middle(canvas.rect().center() - QPoint(20, 20), QSize(40, 40));
+    w.appState.setActiveTool(ToolType::hand);
+    QPoint at(700, 450);
+    w.windowMouse(QEvent::MouseButtonPress, at);
+    for (const QPoint step : {QPoint(17, 0), QPoint(0, -9), QPoint(-31, 12), QPoint(4, -7)}) {
+        test::PaintedRegion painted(canvas);
+        at += step;
+        w.windowMouse(QEvent::MouseMove, at);
+        const QImage shown = onScreen();
+        const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
+        EXPECT_GT(painted.paints, 0) << qPrintable(what);
+        EXPECT_FALSE(painted.region.intersects(middle)) << qPrintable(what);
+        EXPECT_LT(painted.area(), whole / 3) << qPrintable(what);
+        EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << qPrintable(what);
+    }
+    w.windowMouse(QEvent::MouseButtonRelease, at);
+}
+
+// Dragging one shape paints the minimap again only around its box there;
+// the window then shows what painting it all again shows.
+TEST_F(CanvasScreenRepaintTest, ADragStepRepaintsOnlyTheMovedBoxInTheMinimap)
+{
+    CanvasView& canvas = *w.screen.canvas();
+    QWidget& minimap = *w.screen.minimapPanel()->minimap();
+    const KorvelElement& shape = w.scene.elements()[5 * 16 + 7];
+    QPoint at = canvas.worldToScreen({shape.x + shape.width / 2, shape.y + shape.height / 2}).toPoint();
+    w.appState.setActiveTool(ToolType::select);
+    w.windowMouse(QEvent::MouseButtonPress, at);
+    onScreen();
+    const qint64 whole = qint64(minimap.width()) * minimap.height();
+    for (const QPoint step : {QPoint(13, 5), QPoint(-40, 22), QPoint(90, -60)}) {
+        test::PaintedRegion painted(minimap);
+        at += step;
+        w.windowMouse(QEvent::MouseMove, at);
+        const QImage shown = onScreen();
+        const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
+        EXPECT_GT(painted.paints, 0) << qPrintable(what);
+        EXPECT_LT(painted.area(), whole / 4) << qPrintable(what);
+        EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << qPrintable(what);
+    }
+    w.windowMouse(QEvent::MouseButtonRelease, at);
+}
+
+} // namespace
+} // namespace korvel
