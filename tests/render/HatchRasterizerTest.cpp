@@ -58,13 +58,7 @@ std::vector<Case> cases()
 
 QImage drawn(const Case& c, const std::function<void(QPainter&)>& fill)
 {
-    QImage image = test::canvas(kWidth, kHeight);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(c.opacity);
-    painter.setTransform(c.transform);
-    fill(painter);
-    return image;
+    return test::painted(kWidth, kHeight, c.transform, c.opacity, fill);
 }
 
 // Each line as the one-unit band Qt fills for it.

@@ -63,13 +63,7 @@ std::vector<Case> cases()
 
 QImage drawn(const Case& c, const std::function<void(QPainter&)>& stroke)
 {
-    QImage image = test::canvas(200, 160);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(c.opacity);
-    painter.setTransform(c.transform);
-    stroke(painter);
-    return image;
+    return test::painted(200, 160, c.transform, c.opacity, stroke);
 }
 
 // The rasterizer's picture is the one Qt strokes with the element pen, to a

@@ -5,8 +5,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace korvel::test {
 
@@ -46,6 +49,20 @@ inline QImage canvas(int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
+    return image;
+}
+
+// A white canvas drawn on by `draw` through an antialiased painter with
+// `transform` and `opacity` set.
+inline QImage painted(int width, int height, const QTransform& transform, double opacity,
+    const std::function<void(QPainter&)>& draw)
+{
+    QImage image = canvas(width, height);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity);
+    painter.setTransform(transform);
+    draw(painter);
     return image;
 }
 
