@@ -65,12 +65,17 @@ QRegion UncoveredScroll::coveredPart(const QWidget& widget)
     return covered;
 }
 
-QRegion UncoveredScroll::showingPart(const QWidget& widget)
+QRegion UncoveredScroll::opaquePart(const QWidget& widget)
 {
     const QRegion whole(widget.rect());
     QRegion opaque;
     forEachAbove(widget, [&](const QWidget& sibling, QPoint origin) { addOpaque(sibling, origin, whole, opaque); });
-    return coveredPart(widget) - opaque;
+    return opaque;
+}
+
+QRegion UncoveredScroll::showingPart(const QWidget& widget)
+{
+    return coveredPart(widget) - opaquePart(widget);
 }
 
 void UncoveredScroll::scroll(QWidget& widget, QPoint by)
@@ -82,7 +87,7 @@ void UncoveredScroll::scroll(QWidget& widget, QPoint by)
     }
     for (const QRect& part : QRegion(widget.rect()) - covered)
         widget.scroll(by.x(), by.y(), part);
-    widget.update(showingPart(widget));
+    widget.update(covered - opaquePart(widget));
 }
 
 } // namespace korvel

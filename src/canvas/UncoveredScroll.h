@@ -26,6 +26,8 @@ public:
     static QRegion showingPart(const QWidget& widget);
 
 private:
+    // The part of `widget` that opaque widgets above it hide.
+    static QRegion opaquePart(const QWidget& widget);
     // Calls `visit(sibling, offset)` for each visible widget stacked above
     // `widget`, with the sibling's origin in the widget's coordinates.
     template <typename Visit>

@@ -20,6 +20,14 @@ constexpr double kCorner = 10;
 // one it was painted at, so the smallest boxes stay close to their size.
 constexpr double kScaleTolerance = 1.25;
 
+// The minimap's rounded outline in a widget of `size`.
+QPainterPath roundedShape(QSize size)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), size), kCorner, kCorner);
+    return shape;
+}
+
 } // namespace
 
 MinimapView::MinimapView(Scene& scene, AppState& appState, QWidget* parent)
@@ -196,19 +204,17 @@ void MinimapView::paintEvent(QPaintEvent* event)
     const qreal ratio = devicePixelRatioF();
     const QColor canvas = Color::themeCanvas().current();
     const QColor border = Color::themeBorderLight().current();
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCorner, kCorner);
     const QColor card = Color::themeCard().current();
     const QPixmap& background = m_background.picture({card, canvas}, size(), ratio, [&](QPainter& painter) {
         painter.fillRect(rect(), card);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(shape, canvas);
+        painter.fillPath(roundedShape(size()), canvas);
     });
     const QPixmap& frame = m_border.picture(border, size(), ratio, [&](QPainter& painter) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(border, 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape);
+        painter.drawPath(roundedShape(size()));
     });
     // Plain copies of kept layers: no clip path, which would send every
     // pixel through the slower general path.
@@ -230,9 +236,7 @@ void MinimapView::paintContent(const QRect& area, const QRectF& bounds, double s
     }
     const QPixmap& shape = m_shape.picture(true, size(), ratio, [&](QPainter& painter) {
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kCorner, kCorner);
-        painter.fillPath(path, Qt::black);
+        painter.fillPath(roundedShape(size()), Qt::black);
     });
     QPainter painter(&m_content);
     painter.setClipRect(area);
