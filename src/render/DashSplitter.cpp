@@ -1,7 +1,5 @@
 #include "render/DashSplitter.h"
 
-#include "render/PlaneDistance.h"
-
 #include <QList>
 #include <QPolygonF>
 #include <cmath>
@@ -55,27 +53,6 @@ void DashSplitter::Walk::restart()
 {
     on = true;
     remaining = dash;
-}
-
-void DashSplitter::Walk::along(QPointF a, QPointF b, QPainterPath* out)
-{
-    const double length = planeLength(b - a);
-    double position = 0;
-    while (length - position > remaining) {
-        position += remaining;
-        if (out) {
-            const QPointF p = a + (b - a) * (position / length);
-            if (on)
-                out->lineTo(p);
-            else
-                out->moveTo(p);
-        }
-        on = !on;
-        remaining = on ? dash : gap;
-    }
-    remaining -= length - position;
-    if (on && out)
-        out->lineTo(b);
 }
 
 } // namespace korvel

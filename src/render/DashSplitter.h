@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/PlaneDistance.h"
+
 #include <QPainterPath>
 #include <QPointF>
 #include <optional>
@@ -28,10 +30,34 @@ public:
         Walk(double dash, double gap);
         // Back to the pattern's start, as at a subpath's first point.
         void restart();
-        // Goes from `a` to `b`, adding the dashes to `out` when there is one
-        // (a dash going on from before `a` needs `out` to have reached `a`).
-        void along(QPointF a, QPointF b, QPainterPath* out);
+        // Goes from `a` to `b`, adding the dashes to `out` (anything with
+        // moveTo and lineTo, as a painter path) when there is one (a dash
+        // going on from before `a` needs `out` to have reached `a`).
+        template <class Out>
+        void along(QPointF a, QPointF b, Out* out);
     };
 };
+
+template <class Out>
+void DashSplitter::Walk::along(QPointF a, QPointF b, Out* out)
+{
+    const double length = planeLength(b - a);
+    double position = 0;
+    while (length - position > remaining) {
+        position += remaining;
+        if (out) {
+            const QPointF p = a + (b - a) * (position / length);
+            if (on)
+                out->lineTo(p);
+            else
+                out->moveTo(p);
+        }
+        on = !on;
+        remaining = on ? dash : gap;
+    }
+    remaining -= length - position;
+    if (on && out)
+        out->lineTo(b);
+}
 
 } // namespace korvel

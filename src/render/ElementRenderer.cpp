@@ -140,13 +140,30 @@ void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& c
         // Laid down a device pixel wide, as Qt draws such a pen, but the
         // same wherever a partial redraw's clip cuts it, which Qt's hairlines
         // are not.
-        const QList<QLineF> stroke = HatchRasterizer::piecesOf(shape.flatStroke(tolerance, drawn, margin));
-        const QList<QLineF> head
-            = shape.arrowhead ? HatchRasterizer::piecesOf(shape.flatArrowhead(tolerance)) : QList<QLineF>();
-        HatchRasterizer::fill(painter, {&stroke, &head}, 1 / unitPixels(scale), color);
+        HatchRasterizer::Pieces pieces;
+        shape.flatStrokePieces(tolerance)->trace(drawn, margin, pieces);
+        if (shape.arrowhead)
+            pieces.add(shape.flatArrowhead(tolerance));
+        HatchRasterizer::fill(painter, {pieces.lines()}, 1 / unitPixels(scale), color);
         return;
     }
-    if (width * unitPixels(scale) > 1 && width * scale < WideStroke::kWidePixels && points <= FlatStroke::kCutPoints) {
+    const bool thin = width * unitPixels(scale) > 1 && width * scale < WideStroke::kWidePixels;
+    if (thin && points <= FlatStroke::kCutPoints && pen.style() == Qt::SolidLine
+        && HatchRasterizer::canDraw(painter)) {
+        // Outlined piece by piece straight into coverage: Qt's fill of a
+        // whole rough outline, which overlaps itself at every turn, cost
+        // several times as much.
+        StrokeRasterizer::Polyline line(toDevice);
+        shape.flatStrokePieces(tolerance)->trace(drawn, margin, line);
+        StrokeRasterizer::stroke(painter, line, width, color, pen.miterLimit(), device);
+        if (shape.arrowhead) {
+            StrokeRasterizer::Polyline head(toDevice);
+            head.add(shape.flatArrowhead(tolerance));
+            StrokeRasterizer::stroke(painter, head, width, color, pen.miterLimit(), device);
+        }
+        return;
+    }
+    if (thin && points <= FlatStroke::kCutPoints) {
         // Qt would outline this pen on every draw; the outline is kept.
         painter.fillPath(shape.flatStrokeOutline(tolerance, pen), pen.brush());
     } else if (!wide || !invertible || points <= kTiledPoints) {

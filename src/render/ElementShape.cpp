@@ -361,6 +361,12 @@ QPainterPath ElementShape::flatStroke(double tolerance, const QRectF& area, doub
     return flat(tolerance)->stroke.path(area, margin);
 }
 
+std::shared_ptr<const FlatStroke> ElementShape::flatStrokePieces(double tolerance) const
+{
+    auto made = flat(tolerance);
+    return std::shared_ptr<const FlatStroke>(made, &made->stroke);
+}
+
 QPainterPath ElementShape::flatStrokeOutline(double tolerance, const QPen& pen) const
 {
     const auto made = flat(tolerance);

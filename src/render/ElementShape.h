@@ -48,6 +48,8 @@ struct ElementShape {
     // to the pieces that pass within `margin` of `area`; the pixels inside
     // `area` are those of the whole.
     QPainterPath flatStroke(double tolerance, const QRectF& area, double margin) const;
+    // The same stroke kept as pieces, to be traced without building a path.
+    std::shared_ptr<const FlatStroke> flatStrokePieces(double tolerance) const;
     QPainterPath flatArrowhead(double tolerance) const;
     qsizetype flatStrokePoints(double tolerance) const;
     // The whole stroke at `tolerance` outlined by `pen` (world units), as

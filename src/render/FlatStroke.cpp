@@ -146,7 +146,7 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
                 const QPointF a = m_points[size_t(i - 1)];
                 total += planeLength(p - a) / period;
                 if (total <= double(limit))
-                    walk.along(a, p, nullptr);
+                    walk.along(a, p, static_cast<QPainterPath*>(nullptr));
             }
             patterned = total <= double(limit);
         }
@@ -158,43 +158,8 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
 
 QPainterPath FlatStroke::path(const QRectF& area, double margin) const
 {
-    const bool whole = qsizetype(m_points.size()) <= kCutPoints;
-    const QRectF reach = area.adjusted(-margin, -margin, margin, margin);
-    const auto meets = [&](double x0, double y0, double x1, double y1) {
-        return whole || (x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() && y0 <= reach.bottom());
-    };
     QPainterPath result;
-    // The last piece added: a piece right after it goes on from it.
-    qsizetype lastKept = -2;
-    for (const Run& run : m_runs) {
-        if (!meets(run.box.left(), run.box.top(), run.box.right(), run.box.bottom()))
-            continue;
-        DashSplitter::Walk walk = run.walk;
-        auto next = std::lower_bound(m_starts.cbegin(), m_starts.cend(), run.from);
-        QPointF previous = run.from > 0 ? m_points[size_t(run.from - 1)] : QPointF();
-        for (qsizetype i = run.from; i < run.to; ++i) {
-            const QPointF p = m_points[size_t(i)];
-            if (next != m_starts.cend() && *next == i) {
-                ++next;
-                walk.restart();
-                previous = p;
-                continue;
-            }
-            if (meets(std::min(previous.x(), p.x()), std::min(previous.y(), p.y()), std::max(previous.x(), p.x()),
-                    std::max(previous.y(), p.y()))) {
-                if (lastKept != i - 1)
-                    result.moveTo(previous);
-                if (m_dashed)
-                    walk.along(previous, p, &result);
-                else
-                    result.lineTo(p);
-                lastKept = i;
-            } else if (m_dashed) {
-                walk.along(previous, p, nullptr);
-            }
-            previous = p;
-        }
-    }
+    trace(area, margin, result);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     // beyond it, so the pixels inside `area` are those of the whole, and
     // every dash keeps its place whatever the cut.
     QPainterPath path(const QRectF& area, double margin) const;
+    // The same pieces handed to `sink` (anything with moveTo and lineTo)
+    // rather than made into a path.
+    template <class Sink>
+    void trace(const QRectF& area, double margin, Sink& sink) const;
 
 private:
     // A run of points and the box of them with the point before, so that
@@ -69,5 +74,46 @@ private:
     std::vector<Run> m_runs;
     bool m_dashed = false;
 };
+
+template <class Sink>
+void FlatStroke::trace(const QRectF& area, double margin, Sink& sink) const
+{
+    const bool whole = qsizetype(m_points.size()) <= kCutPoints;
+    const QRectF reach = area.adjusted(-margin, -margin, margin, margin);
+    const auto meets = [&](double x0, double y0, double x1, double y1) {
+        return whole || (x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() && y0 <= reach.bottom());
+    };
+    // The last piece added: a piece right after it goes on from it.
+    qsizetype lastKept = -2;
+    for (const Run& run : m_runs) {
+        if (!meets(run.box.left(), run.box.top(), run.box.right(), run.box.bottom()))
+            continue;
+        DashSplitter::Walk walk = run.walk;
+        auto next = std::lower_bound(m_starts.cbegin(), m_starts.cend(), run.from);
+        QPointF previous = run.from > 0 ? m_points[size_t(run.from - 1)] : QPointF();
+        for (qsizetype i = run.from; i < run.to; ++i) {
+            const QPointF p = m_points[size_t(i)];
+            if (next != m_starts.cend() && *next == i) {
+                ++next;
+                walk.restart();
+                previous = p;
+                continue;
+            }
+            if (meets(std::min(previous.x(), p.x()), std::min(previous.y(), p.y()), std::max(previous.x(), p.x()),
+                    std::max(previous.y(), p.y()))) {
+                if (lastKept != i - 1)
+                    sink.moveTo(previous);
+                if (m_dashed)
+                    walk.along(previous, p, &sink);
+                else
+                    sink.lineTo(p);
+                lastKept = i;
+            } else if (m_dashed) {
+                walk.along(previous, p, static_cast<Sink*>(nullptr));
+            }
+            previous = p;
+        }
+    }
+}
 
 } // namespace korvel

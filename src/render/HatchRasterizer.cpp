@@ -18,6 +18,23 @@ namespace {
 // however large the shape is on screen.
 constexpr qint64 kChunkPixels = 1 << 18;
 
+// Scratch kept by each thread between draws up to this many entries; a
+// buffer grown past it by one huge stroke is let go.
+constexpr size_t kKeptScratch = 1 << 16;
+
+template <class T>
+void release(std::vector<T>& scratch)
+{
+    if (scratch.capacity() > kKeptScratch)
+        std::vector<T>().swap(scratch);
+}
+
+std::vector<QLineF>& sparePieces()
+{
+    thread_local std::vector<QLineF> spare;
+    return spare;
+}
+
 // One band in device pixels, walked along its longer direction ("along": y
 // for a steep band, x for a shallow one) one pixel at a time, its ends cut
 // square to that direction. Each step samples the band across at the
@@ -113,6 +130,17 @@ bool HatchRasterizer::canDraw(const QPainter& painter)
 void HatchRasterizer::fill(QPainter& painter, std::initializer_list<const QList<QLineF>*> families, double width,
     const QColor& color)
 {
+    std::span<const QLineF> spans[2];
+    size_t count = 0;
+    for (const QList<QLineF>* lines : families)
+        if (lines && count < std::size(spans))
+            spans[count++] = std::span<const QLineF>(lines->constData(), size_t(lines->size()));
+    fill(painter, {spans[0], spans[1]}, width, color);
+}
+
+void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<const QLineF>> families, double width,
+    const QColor& color)
+{
     const QTransform toDevice = painter.worldTransform();
     const double halfWidth = width * std::sqrt(std::abs(toDevice.determinant())) / 2;
     const QPaintDevice* device = painter.device();
@@ -124,10 +152,11 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<const QList<
     if (painter.hasClipping())
         reach &= painter.clipBoundingRect();
 
-    std::vector<DeviceBand> bands;
+    thread_local std::vector<DeviceBand> bands;
+    bands.clear();
     QRectF covered;
-    for (const QList<QLineF>* lines : families)
-        for (const QLineF& line : lines ? *lines : QList<QLineF>()) {
+    for (const std::span<const QLineF>& lines : families)
+        for (const QLineF& line : lines) {
             // The direction by the transform's linear part alone: a partial
             // redraw moves the translation, whose rounding must not tip a
             // band at 45 degrees from walking down to walking across.
@@ -145,15 +174,18 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<const QList<
     const QRect area = (covered & reach).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     if (bands.empty() || area.isEmpty()) {
         painter.restore();
+        release(bands);
         return;
     }
 
     const CoverageColor pixelAt(color);
     const int chunkRows = int(std::clamp(kChunkPixels / area.width(), qint64(1), qint64(area.height())));
-    std::vector<float> cells;
+    thread_local std::vector<float> cells;
+    thread_local std::vector<QRgb> pixels;
     for (int top = area.top(); top <= area.bottom(); top += chunkRows) {
         const QRect chunk(area.left(), top, area.width(), std::min(chunkRows, area.bottom() + 1 - top));
-        cells.assign(size_t(chunk.width()) * size_t(chunk.height()), 0.f);
+        const size_t size = size_t(chunk.width()) * size_t(chunk.height());
+        cells.assign(size, 0.f);
         bool touched = false;
         for (const DeviceBand& band : bands)
             if (band.bounds().bottom() >= chunk.top() && band.bounds().top() <= chunk.bottom() + 1) {
@@ -162,33 +194,38 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<const QList<
             }
         if (!touched)
             continue;
-        QImage picture(chunk.size(), QImage::Format_ARGB32_Premultiplied);
-        if (picture.isNull())
-            break;
-        const float* cell = cells.data();
-        for (int row = 0; row < chunk.height(); ++row) {
-            auto* out = reinterpret_cast<QRgb*>(picture.scanLine(row));
-            for (int x = 0; x < chunk.width(); ++x)
-                out[x] = pixelAt.at(*cell++);
-        }
+        pixels.resize(size);
+        for (size_t i = 0; i < size; ++i)
+            pixels[i] = pixelAt.at(cells[i]);
+        const QImage picture(reinterpret_cast<const uchar*>(pixels.data()), chunk.width(), chunk.height(),
+            qsizetype(chunk.width()) * qsizetype(sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
         painter.drawImage(chunk.topLeft(), picture);
     }
     painter.restore();
+    release(bands);
 }
 
-QList<QLineF> HatchRasterizer::piecesOf(const QPainterPath& path)
+HatchRasterizer::Pieces::Pieces()
 {
-    QList<QLineF> pieces;
-    pieces.reserve(path.elementCount());
-    QPointF last;
+    m_lines.swap(sparePieces());
+    m_lines.clear();
+}
+
+HatchRasterizer::Pieces::~Pieces()
+{
+    release(m_lines);
+    sparePieces().swap(m_lines);
+}
+
+void HatchRasterizer::Pieces::add(const QPainterPath& path)
+{
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        const QPointF at(e.x, e.y);
-        if (!e.isMoveTo())
-            pieces.append(QLineF(last, at));
-        last = at;
+        if (e.isMoveTo())
+            moveTo(QPointF(e.x, e.y));
+        else
+            lineTo(QPointF(e.x, e.y));
     }
-    return pieces;
 }
 
 } // namespace korvel

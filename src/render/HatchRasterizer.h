@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <initializer_list>
+#include <span>
+#include <vector>
 
 namespace korvel {
 
@@ -28,11 +30,35 @@ public:
     // `families` (world units; a family may be null) in `color`: where bands overlap, their
     // coverage adds up to at most the whole pixel. The painter's clip and
     // opacity apply.
+    static void fill(QPainter& painter, std::initializer_list<std::span<const QLineF>> families, double width,
+        const QColor& color);
     static void fill(QPainter& painter, std::initializer_list<const QList<QLineF>*> families, double width,
         const QColor& color);
 
-    // The straight pieces of a path of moves and lines.
-    static QList<QLineF> piecesOf(const QPainterPath& path);
+    // The straight pieces of strokes traced into it (by moveTo and lineTo,
+    // as into a painter path), gathered in a buffer the thread reuses from
+    // one draw to the next.
+    class Pieces {
+    public:
+        Pieces();
+        ~Pieces();
+        Pieces(const Pieces&) = delete;
+        Pieces& operator=(const Pieces&) = delete;
+
+        void moveTo(QPointF p) { m_last = p; }
+        void lineTo(QPointF p)
+        {
+            m_lines.push_back(QLineF(m_last, p));
+            m_last = p;
+        }
+        // Every piece of a path of moves and lines.
+        void add(const QPainterPath& path);
+        std::span<const QLineF> lines() const { return m_lines; }
+
+    private:
+        std::vector<QLineF> m_lines;
+        QPointF m_last;
+    };
 };
 
 } // namespace korvel

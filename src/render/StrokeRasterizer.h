@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
+#include <QTransform>
+#include <vector>
 
 namespace korvel {
 
@@ -25,6 +27,32 @@ public:
     // changing no pixel outside `device` (the painter's device pixels) nor
     // outside its clip. The painter's opacity applies.
     static void stroke(QPainter& painter, QPainterPath path, double width, const QColor& color,
+        double miterLimit, const QRect& device);
+
+    // A stroke's points in device pixels, by subpath, with no point
+    // repeating the one before it, traced into it in world units (by moveTo
+    // and lineTo, as into a painter path) without a path being built.
+    class Polyline {
+    public:
+        explicit Polyline(const QTransform& toDevice);
+        void moveTo(QPointF p);
+        void lineTo(QPointF p);
+        // Every piece of a path of moves and lines.
+        void add(const QPainterPath& path);
+
+    private:
+        friend class StrokeRasterizer;
+        // Whether a piece starts at point `i`, and whether none follows it.
+        bool startsPiece(size_t i) const;
+        bool endsSubpath(size_t i) const;
+
+        QTransform m_toDevice;
+        std::vector<QPointF> m_points;
+        // Whether each point starts a subpath.
+        std::vector<bool> m_starts;
+    };
+
+    static void stroke(QPainter& painter, const Polyline& line, double width, const QColor& color,
         double miterLimit, const QRect& device);
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "render/CoverageColor.h"
+
+#include <QPainter>
+#include <QPoint>
+#include <QPointF>
+#include <vector>
+
+namespace korvel {
+
+// Signed areas that polygon edges leave in the pixels of a block of device
+// pixels, so that the running sum along a row is each pixel's winding
+// coverage. Polygons wound alike add up, clamped to the whole pixel, as a
+// non-zero fill of them does. Kept in doubles: a pixel's sum then comes out
+// the same to far below a step of colour wherever the block starts, so a
+// partial redraw shows what a full one does.
+class CoverageCells {
+public:
+    // Empties the cells for a block `width` pixels wide and `rows` high,
+    // reusing the storage.
+    void reset(int width, int rows);
+
+    // An edge in block pixels. What lies left or right of the block is laid
+    // on that side, which leaves the coverage within it unchanged.
+    void edge(QPointF p, QPointF q);
+    void polygon(const QPointF* points, int count);
+
+    // Paints the block in `color` by coverage, its top left at `origin` in
+    // the painter's coordinates (device pixels).
+    void paint(QPainter& painter, QPoint origin, const CoverageColor& color) const;
+
+private:
+    double* cellsOf(int r) { return m_cells.data() + size_t(r) * m_stride; }
+    void line(double x0, double y0, double x1, double y1);
+
+    int m_width = 0;
+    int m_rows = 0;
+    size_t m_stride = 0;
+    std::vector<double> m_cells;
+};
+
+} // namespace korvel
