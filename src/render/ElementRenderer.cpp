@@ -6,6 +6,7 @@
 #include "render/FillPattern.h"
 #include "render/HatchRasterizer.h"
 #include "render/LockBadge.h"
+#include "render/PolygonRasterizer.h"
 #include "render/RenderCache.h"
 #include "render/StrokePen.h"
 #include "render/StrokeRasterizer.h"
@@ -207,12 +208,29 @@ void drawLineFamilyIn(QPainter& painter, const ElementShape& shape, double sinTh
     painter.fillRect(shape.fillBox & area, tint);
 }
 
+// Closed polygons filled by their own coverage when small on the device,
+// as most are in a drawing seen whole, else by Qt. Which of the two draws
+// depends on the shape alone, never on the clip, so that every band of a
+// partial redraw chooses alike.
+void fillPolygons(QPainter& painter, const QPainterPath& polygons, const QColor& color)
+{
+    if (HatchRasterizer::canDraw(painter)) {
+        PolygonRasterizer::Polygons onDevice(painter.worldTransform());
+        onDevice.add(polygons);
+        if (onDevice.fits()) {
+            PolygonRasterizer::fill(painter, onDevice, color);
+            return;
+        }
+    }
+    painter.fillPath(polygons, color);
+}
+
 // A fill pattern kept with the shape is already cut to the outline.
 void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementShape& shape, const QColor& strokeColor,
     const QColor& fillColor, double tolerance)
 {
     if (e.fillStyle == FillStyle::dots) {
-        painter.fillPath(shape.flatDots(tolerance), fillColor);
+        fillPolygons(painter, shape.flatDots(tolerance), fillColor);
         return;
     }
     const bool cross = e.fillStyle == FillStyle::crossHatch;
@@ -232,7 +250,7 @@ void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& sh
     if (e.backgroundColor == QLatin1String("transparent"))
         return;
     if (e.fillStyle == FillStyle::solid) {
-        painter.fillPath(shape.flatFillOutline(tolerance), fillColor);
+        fillPolygons(painter, shape.flatFillOutline(tolerance), fillColor);
         return;
     }
     if (shape.fillKept) {

@@ -1,6 +1,7 @@
 #include "render/HatchRasterizer.h"
 
 #include "render/CoverageColor.h"
+#include "render/DevicePixels.h"
 #include "render/PlaneDistance.h"
 #include "render/StrokeRasterizer.h"
 
@@ -146,8 +147,7 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
     const QPaintDevice* device = painter.device();
     if (!device || !(halfWidth > 0) || color.alpha() == 0)
         return;
-    painter.save();
-    painter.resetTransform();
+    const DevicePixels inDevice(painter);
     QRectF reach(0, 0, device->width(), device->height());
     if (painter.hasClipping())
         reach &= painter.clipBoundingRect();
@@ -173,12 +173,11 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
         }
     const QRect area = (covered & reach).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     if (bands.empty() || area.isEmpty()) {
-        painter.restore();
         release(bands);
         return;
     }
 
-    const CoverageColor pixelAt(color);
+    const CoverageColor& pixelAt = CoverageColor::of(color);
     const int chunkRows = int(std::clamp(kChunkPixels / area.width(), qint64(1), qint64(area.height())));
     thread_local std::vector<float> cells;
     thread_local std::vector<QRgb> pixels;
@@ -201,7 +200,6 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
             qsizetype(chunk.width()) * qsizetype(sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
         painter.drawImage(chunk.topLeft(), picture);
     }
-    painter.restore();
     release(bands);
 }
 

@@ -2,6 +2,7 @@
 
 #include "render/CoverageCells.h"
 #include "render/CoverageColor.h"
+#include "render/DevicePixels.h"
 #include "render/PlaneDistance.h"
 
 #include <QImage>
@@ -201,10 +202,9 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
         }
     }
 
-    const CoverageColor pixelAt(color);
+    const CoverageColor& pixelAt = CoverageColor::of(color);
     thread_local CoverageCells coverage;
-    painter.save();
-    painter.resetTransform();
+    const DevicePixels inDevice(painter);
     for (int s = 0; s < strips; ++s) {
         if (pieces[size_t(s)].empty())
             continue;
@@ -228,7 +228,6 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
         }
         coverage.paint(painter, QPoint(left, top), pixelAt);
     }
-    painter.restore();
 }
 
 } // namespace korvel

@@ -1,0 +1,100 @@
+#include "render/PolygonRasterizer.h"
+
+#include "render/CoverageCells.h"
+#include "render/CoverageColor.h"
+#include "render/DevicePixels.h"
+
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+// Device rows filled at once; strips sit at whole multiples of it.
+constexpr int kStripRows = 64;
+
+// Most corners filled here, over all polygons.
+constexpr size_t kMostPoints = 4096;
+
+} // namespace
+
+PolygonRasterizer::Polygons::Polygons(const QTransform& toDevice)
+    : m_toDevice(toDevice)
+{
+}
+
+void PolygonRasterizer::Polygons::add(const QPainterPath& path)
+{
+    const int count = path.elementCount();
+    m_points.reserve(m_points.size() + size_t(count));
+    double left = m_bounds.isNull() ? INFINITY : m_bounds.left();
+    double top = m_bounds.isNull() ? INFINITY : m_bounds.top();
+    double right = m_bounds.isNull() ? -INFINITY : m_bounds.right();
+    double bottom = m_bounds.isNull() ? -INFINITY : m_bounds.bottom();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo() && !m_points.empty() && (m_ends.empty() || m_ends.back() != m_points.size()))
+            m_ends.push_back(m_points.size());
+        const QPointF p = m_toDevice.map(QPointF(e.x, e.y));
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+        m_points.push_back(p);
+    }
+    if (!m_points.empty() && (m_ends.empty() || m_ends.back() != m_points.size()))
+        m_ends.push_back(m_points.size());
+    if (!m_points.empty())
+        m_bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+bool PolygonRasterizer::Polygons::fits() const
+{
+    const double area = m_bounds.width() * m_bounds.height();
+    return m_points.size() <= kMostPoints && std::isfinite(area) && area <= kMostPixels;
+}
+
+void PolygonRasterizer::fill(QPainter& painter, const Polygons& polygons, const QColor& color)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device || color.alpha() == 0 || polygons.m_points.empty())
+        return;
+    const DevicePixels inDevice(painter);
+    QRectF reach(0, 0, device->width(), device->height());
+    if (painter.hasClipping())
+        reach &= painter.clipBoundingRect();
+    const QRect area = (polygons.m_bounds & reach).toAlignedRect() & QRect(0, 0, device->width(), device->height());
+    if (area.isEmpty())
+        return;
+    const CoverageColor& pixelAt = CoverageColor::of(color);
+    thread_local CoverageCells coverage;
+    thread_local std::vector<QPointF> corners;
+    for (int stripTop = int(std::floor(double(area.top()) / kStripRows)) * kStripRows; stripTop <= area.bottom();
+         stripTop += kStripRows) {
+        const int top = std::max(stripTop, area.top());
+        const int rows = std::min(stripTop + kStripRows, area.bottom() + 1) - top;
+        const QPointF origin(area.left(), top);
+        coverage.reset(area.width(), rows);
+        size_t from = 0;
+        for (const size_t end : polygons.m_ends) {
+            corners.clear();
+            double high = INFINITY;
+            double low = -INFINITY;
+            for (size_t i = from; i < end; ++i) {
+                const QPointF p = polygons.m_points[i] - origin;
+                high = std::min(high, p.y());
+                low = std::max(low, p.y());
+                corners.push_back(p);
+            }
+            // A polygon wholly above or below the strip leaves nothing in it.
+            if (low > 0 && high < rows)
+                coverage.polygon(corners.data(), int(corners.size()));
+            from = end;
+        }
+        coverage.paint(painter, QPoint(area.left(), top), pixelAt);
+    }
+}
+
+} // namespace korvel
