@@ -102,6 +102,37 @@ TEST(StrokeRasterizer, TilesDrawTheWhole)
     EXPECT_LE(test::largestChannelDifference(tiled, whole), 1);
 }
 
+// Drawn in bands of rows, each its own clipped picture with the transform
+// moved by the rows above and only its own pixels asked for, as an element
+// is drawn in the scene's bands, every stroke is exactly the one drawn whole.
+TEST(StrokeRasterizer, BandsOfRowsDrawExactlyTheWhole)
+{
+    const auto stroke = [](QPainter& p, const Case& c, const QRect& device) {
+        StrokeRasterizer::Polyline line(p.worldTransform());
+        line.add(c.path);
+        StrokeRasterizer::stroke(p, line, c.width, c.color, 10, device);
+    };
+    for (const Case& c : cases()) {
+        const QImage whole = drawn(c, [&](QPainter& p) { stroke(p, c, QRect(0, 0, 200, 160)); });
+        QImage pieced = test::canvas(200, 160);
+        const int rowStarts[] = {0, 37, 38, 101, 160};
+        for (int i = 0; i + 1 < int(std::size(rowStarts)); ++i) {
+            const int top = rowStarts[i];
+            const int rows = rowStarts[i + 1] - top;
+            QImage band(pieced.bits() + qsizetype(top) * pieced.bytesPerLine(), 200, rows, pieced.bytesPerLine(),
+                pieced.format());
+            QPainter painter(&band);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setOpacity(c.opacity);
+            painter.setClipRegion(QRegion(0, 0, 91, rows) + QRegion(91, 0, 109, rows));
+            painter.setTransform(c.transform * QTransform::fromTranslate(0, -top));
+            stroke(painter, c, QRect(0, 0, 200, rows));
+        }
+        EXPECT_GT(test::inkIn(whole, whole.rect()), 0) << c.name;
+        EXPECT_EQ(test::largestChannelDifference(pieced, whole), 0) << c.name;
+    }
+}
+
 TEST(StrokeRasterizer, DrawsOnlyWhereCirclesStayCircles)
 {
     const struct {
