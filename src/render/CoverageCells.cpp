@@ -114,7 +114,7 @@ void CoverageCells::paint(QPainter& painter, QPoint origin, const CoverageColor&
         double sum = 0;
         for (int x = 0; x < m_width; ++x) {
             sum += cells[x];
-            *out++ = color.at(float(std::abs(sum)));
+            *out++ = sum != 0 ? color.at(float(std::abs(sum))) : 0;
         }
     }
     const QImage block(reinterpret_cast<const uchar*>(pixels.data()), m_width, m_rows,

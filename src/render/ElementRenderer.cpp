@@ -148,15 +148,20 @@ void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& c
         HatchRasterizer::fill(painter, {pieces.lines()}, 1 / unitPixels(scale), color);
         return;
     }
-    const bool thin = width * unitPixels(scale) > 1 && width * scale < WideStroke::kWidePixels;
-    if (thin && points <= FlatStroke::kCutPoints && pen.style() == Qt::SolidLine
+    // Traced from the kept pieces straight into the rasterizer: no path of
+    // them is built.
+    const auto rasterizeStroke = [&] {
+        StrokeRasterizer::Polyline line(toDevice);
+        shape.flatStrokePieces(tolerance)->trace(drawn, margin, line);
+        StrokeRasterizer::stroke(painter, line, width, color, pen.miterLimit(), device);
+    };
+    const bool moderate = width * unitPixels(scale) > 1 && width * scale < WideStroke::kWidePixels;
+    if (moderate && points <= FlatStroke::kCutPoints && pen.style() == Qt::SolidLine
         && HatchRasterizer::canDraw(painter)) {
         // Outlined piece by piece straight into coverage: Qt's fill of a
         // whole rough outline, which overlaps itself at every turn, cost
         // several times as much.
-        StrokeRasterizer::Polyline line(toDevice);
-        shape.flatStrokePieces(tolerance)->trace(drawn, margin, line);
-        StrokeRasterizer::stroke(painter, line, width, color, pen.miterLimit(), device);
+        rasterizeStroke();
         if (shape.arrowhead) {
             StrokeRasterizer::Polyline head(toDevice);
             head.add(shape.flatArrowhead(tolerance));
@@ -164,15 +169,14 @@ void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& c
         }
         return;
     }
-    if (thin && points <= FlatStroke::kCutPoints) {
+    if (moderate && points <= FlatStroke::kCutPoints) {
         // Qt would outline this pen on every draw; the outline is kept.
         painter.fillPath(shape.flatStrokeOutline(tolerance, pen), pen.brush());
     } else if (!wide || !invertible || points <= kTiledPoints) {
         WideStroke::stroke(painter, shape.flatStroke(tolerance, drawn, margin), pen, scale, area);
     } else if (pen.style() == Qt::SolidLine && width * scale < WideStroke::kWidePixels
         && StrokeRasterizer::canDraw(painter)) {
-        StrokeRasterizer::stroke(painter, shape.flatStroke(tolerance, drawn, margin), width, color, pen.miterLimit(),
-            device);
+        rasterizeStroke();
     } else {
         // Each tile's pixels are those of the whole stroke: the cut keeps
         // every piece that reaches them.

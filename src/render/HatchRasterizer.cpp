@@ -194,8 +194,9 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
         if (!touched)
             continue;
         pixels.resize(size);
+        // Most of a thin stroke's box is bare: no table look-up there.
         for (size_t i = 0; i < size; ++i)
-            pixels[i] = pixelAt.at(cells[i]);
+            pixels[i] = cells[i] > 0 ? pixelAt.at(cells[i]) : 0;
         const QImage picture(reinterpret_cast<const uchar*>(pixels.data()), chunk.width(), chunk.height(),
             qsizetype(chunk.width()) * qsizetype(sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
         painter.drawImage(chunk.topLeft(), picture);

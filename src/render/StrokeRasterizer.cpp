@@ -155,17 +155,6 @@ bool StrokeRasterizer::Polyline::endsSubpath(size_t i) const
     return i + 2 >= m_points.size() || m_starts[i + 2];
 }
 
-void StrokeRasterizer::stroke(QPainter& painter, QPainterPath path, double width, const QColor& color,
-    double miterLimit, const QRect& device)
-{
-    Polyline line(painter.worldTransform());
-    line.add(path);
-    // The stroke lives on in device pixels only: a long one is the most
-    // memory a band holds.
-    path = QPainterPath();
-    stroke(painter, line, width, color, miterLimit, device);
-}
-
 void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double width, const QColor& color,
     double miterLimit, const QRect& device)
 {

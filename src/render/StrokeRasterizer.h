@@ -23,12 +23,6 @@ public:
     // width on the device.
     static bool canDraw(const QPainter& painter);
 
-    // Strokes `path` (moves and lines) `width` world units wide in `color`,
-    // changing no pixel outside `device` (the painter's device pixels) nor
-    // outside its clip. The painter's opacity applies.
-    static void stroke(QPainter& painter, QPainterPath path, double width, const QColor& color,
-        double miterLimit, const QRect& device);
-
     // A stroke's points in device pixels, by subpath, with no point
     // repeating the one before it, traced into it in world units (by moveTo
     // and lineTo, as into a painter path) without a path being built.
@@ -52,6 +46,9 @@ public:
         std::vector<bool> m_starts;
     };
 
+    // Strokes `line` `width` world units wide in `color`, changing no pixel
+    // outside `device` (the painter's device pixels) nor outside its clip.
+    // The painter's opacity applies.
     static void stroke(QPainter& painter, const Polyline& line, double width, const QColor& color,
         double miterLimit, const QRect& device);
 };

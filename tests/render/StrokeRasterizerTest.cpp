@@ -66,6 +66,15 @@ QImage drawn(const Case& c, const std::function<void(QPainter&)>& stroke)
     return test::painted(200, 160, c.transform, c.opacity, stroke);
 }
 
+// The case's path stroked through the painter's transform, changing only
+// `device`.
+void stroke(QPainter& p, const Case& c, const QRect& device)
+{
+    StrokeRasterizer::Polyline line(p.worldTransform());
+    line.add(c.path);
+    StrokeRasterizer::stroke(p, line, c.width, c.color, 10, device);
+}
+
 // The rasterizer's picture is the one Qt strokes with the element pen, to a
 // few steps of antialiasing.
 TEST(StrokeRasterizer, DrawsWhatQtStrokes)
@@ -74,7 +83,7 @@ TEST(StrokeRasterizer, DrawsWhatQtStrokes)
         const QImage expected = drawn(c, [&](QPainter& p) { p.strokePath(c.path, StrokePen::make(c.color, c.width)); });
         const QImage actual = drawn(c, [&](QPainter& p) {
             ASSERT_TRUE(StrokeRasterizer::canDraw(p));
-            StrokeRasterizer::stroke(p, c.path, c.width, c.color, 10, QRect(0, 0, 200, 160));
+            stroke(p, c, QRect(0, 0, 200, 160));
         });
         EXPECT_GT(test::inkIn(actual, actual.rect()), 0) << c.name;
         EXPECT_LE(test::largestChannelDifference(actual, expected), 8) << c.name;
@@ -86,17 +95,17 @@ TEST(StrokeRasterizer, DrawsWhatQtStrokes)
 TEST(StrokeRasterizer, TilesDrawTheWhole)
 {
     const Case c = cases()[6];
-    const auto stroke = [&](const QRect& device) {
-        return [&, device](QPainter& p) { StrokeRasterizer::stroke(p, c.path, c.width, c.color, 10, device); };
+    const auto strokeIn = [&](const QRect& device) {
+        return [&, device](QPainter& p) { stroke(p, c, device); };
     };
-    const QImage whole = drawn(c, stroke(QRect(0, 0, 200, 160)));
-    const QImage left = drawn(c, stroke(QRect(0, 0, 77, 160)));
+    const QImage whole = drawn(c, strokeIn(QRect(0, 0, 200, 160)));
+    const QImage left = drawn(c, strokeIn(QRect(0, 0, 77, 160)));
     EXPECT_EQ(test::inkIn(left, QRect(77, 0, 123, 160)), 0);
     QImage tiled = test::canvas(200, 160);
     {
         QPainter painter(&tiled);
         for (const QRect& tile : {QRect(0, 0, 77, 101), QRect(77, 0, 123, 101), QRect(0, 101, 200, 59)})
-            stroke(tile)(painter);
+            strokeIn(tile)(painter);
     }
     EXPECT_GT(test::inkIn(whole, whole.rect()), 0);
     EXPECT_LE(test::largestChannelDifference(tiled, whole), 1);
@@ -107,11 +116,6 @@ TEST(StrokeRasterizer, TilesDrawTheWhole)
 // is drawn in the scene's bands, every stroke is exactly the one drawn whole.
 TEST(StrokeRasterizer, BandsOfRowsDrawExactlyTheWhole)
 {
-    const auto stroke = [](QPainter& p, const Case& c, const QRect& device) {
-        StrokeRasterizer::Polyline line(p.worldTransform());
-        line.add(c.path);
-        StrokeRasterizer::stroke(p, line, c.width, c.color, 10, device);
-    };
     for (const Case& c : cases()) {
         const QImage whole = drawn(c, [&](QPainter& p) { stroke(p, c, QRect(0, 0, 200, 160)); });
         QImage pieced = test::canvas(200, 160);
