@@ -126,21 +126,8 @@ TEST(HatchRasterizer, PiecesDrawExactlyTheWhole)
     for (const Case& c : cases()) {
         const auto fill = [&](QPainter& p) { HatchRasterizer::fill(p, {&c.first, &c.second}, 1, c.color); };
         const QImage whole = drawn(c, fill);
-        QImage pieced = test::canvas(kWidth, kHeight);
-        const int rowStarts[] = {0, 37, 38, 101, kHeight};
-        for (int i = 0; i + 1 < int(std::size(rowStarts)); ++i) {
-            const int top = rowStarts[i];
-            const int rows = rowStarts[i + 1] - top;
-            QImage band(pieced.bits() + qsizetype(top) * pieced.bytesPerLine(), kWidth, rows, pieced.bytesPerLine(),
-                pieced.format());
-            QPainter painter(&band);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setOpacity(c.opacity);
-            // Two clip rectangles meeting inside the band, as a dirty region does.
-            painter.setClipRegion(QRegion(0, 0, 91, rows) + QRegion(91, 0, kWidth - 91, rows));
-            painter.setTransform(c.transform * QTransform::fromTranslate(0, -top));
-            fill(painter);
-        }
+        const QImage pieced = test::paintedInBands(kWidth, kHeight, c.transform, c.opacity,
+            {0, 37, 38, 101, kHeight}, 91, [&](QPainter& p, int) { fill(p); });
         EXPECT_EQ(test::largestChannelDifference(pieced, whole), 0) << c.name;
     }
 }

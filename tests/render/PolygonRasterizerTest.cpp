@@ -99,20 +99,8 @@ TEST(PolygonRasterizer, BandsDrawExactlyTheWhole)
 {
     for (const Case& c : cases()) {
         const QImage whole = drawn(c, [&](QPainter& p) { fill(p, c); });
-        QImage pieced = test::canvas(kWidth, kHeight);
-        const int rowStarts[] = {0, 23, 24, 61, 70, kHeight};
-        for (int i = 0; i + 1 < int(std::size(rowStarts)); ++i) {
-            const int top = rowStarts[i];
-            const int rows = rowStarts[i + 1] - top;
-            QImage band(pieced.bits() + qsizetype(top) * pieced.bytesPerLine(), kWidth, rows, pieced.bytesPerLine(),
-                pieced.format());
-            QPainter painter(&band);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setOpacity(c.opacity);
-            painter.setClipRegion(QRegion(0, 0, 47, rows) + QRegion(47, 0, kWidth - 47, rows));
-            painter.setTransform(c.transform * QTransform::fromTranslate(0, -top));
-            fill(painter, c);
-        }
+        const QImage pieced = test::paintedInBands(kWidth, kHeight, c.transform, c.opacity,
+            {0, 23, 24, 61, 70, kHeight}, 47, [&](QPainter& p, int) { fill(p, c); });
         EXPECT_EQ(test::largestChannelDifference(pieced, whole), 0) << c.name;
     }
 }

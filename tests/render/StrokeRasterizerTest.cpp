@@ -118,20 +118,8 @@ TEST(StrokeRasterizer, BandsOfRowsDrawExactlyTheWhole)
 {
     for (const Case& c : cases()) {
         const QImage whole = drawn(c, [&](QPainter& p) { stroke(p, c, QRect(0, 0, 200, 160)); });
-        QImage pieced = test::canvas(200, 160);
-        const int rowStarts[] = {0, 37, 38, 101, 160};
-        for (int i = 0; i + 1 < int(std::size(rowStarts)); ++i) {
-            const int top = rowStarts[i];
-            const int rows = rowStarts[i + 1] - top;
-            QImage band(pieced.bits() + qsizetype(top) * pieced.bytesPerLine(), 200, rows, pieced.bytesPerLine(),
-                pieced.format());
-            QPainter painter(&band);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setOpacity(c.opacity);
-            painter.setClipRegion(QRegion(0, 0, 91, rows) + QRegion(91, 0, 109, rows));
-            painter.setTransform(c.transform * QTransform::fromTranslate(0, -top));
-            stroke(painter, c, QRect(0, 0, 200, rows));
-        }
+        const QImage pieced = test::paintedInBands(200, 160, c.transform, c.opacity, {0, 37, 38, 101, 160}, 91,
+            [&](QPainter& p, int rows) { stroke(p, c, QRect(0, 0, 200, rows)); });
         EXPECT_GT(test::inkIn(whole, whole.rect()), 0) << c.name;
         EXPECT_EQ(test::largestChannelDifference(pieced, whole), 0) << c.name;
     }

@@ -6,10 +6,13 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 namespace korvel::test {
 
@@ -64,6 +67,31 @@ inline QImage painted(int width, int height, const QTransform& transform, double
     painter.setTransform(transform);
     draw(painter);
     return image;
+}
+
+// The same picture drawn in bands of rows starting at `rowStarts` (the
+// last entry the height), as the scene's bands and partial redraws draw:
+// each band its own rows of the picture, clipped by two rectangles meeting
+// at column `split` as a dirty region is, its transform moved by the rows
+// above. `draw` is told the band's height.
+inline QImage paintedInBands(int width, int height, const QTransform& transform, double opacity,
+    std::initializer_list<int> rowStarts, int split, const std::function<void(QPainter&, int)>& draw)
+{
+    QImage pieced = canvas(width, height);
+    const std::vector<int> starts(rowStarts);
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        const int top = starts[i];
+        const int rows = starts[i + 1] - top;
+        QImage band(pieced.bits() + qsizetype(top) * pieced.bytesPerLine(), width, rows, pieced.bytesPerLine(),
+            pieced.format());
+        QPainter painter(&band);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(opacity);
+        painter.setClipRegion(QRegion(0, 0, split, rows) + QRegion(split, 0, width - split, rows));
+        painter.setTransform(transform * QTransform::fromTranslate(0, -top));
+        draw(painter, rows);
+    }
+    return pieced;
 }
 
 inline bool isWhite(const QImage& image, int x, int y)
