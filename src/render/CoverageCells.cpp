@@ -6,6 +6,19 @@
 
 namespace korvel {
 
+namespace {
+
+// Cells and pixels a thread keeps between shapes.
+constexpr size_t kKeptCells = 1 << 16;
+
+std::vector<QRgb>& pixelScratch()
+{
+    thread_local std::vector<QRgb> pixels;
+    return pixels;
+}
+
+} // namespace
+
 void CoverageCells::reset(int width, int rows)
 {
     m_width = std::max(0, width);
@@ -106,7 +119,7 @@ void CoverageCells::paint(QPainter& painter, QPoint origin, const CoverageColor&
     if (m_width == 0 || m_rows == 0)
         return;
     // The picture's pixels are kept by the thread from one block to the next.
-    thread_local std::vector<QRgb> pixels;
+    std::vector<QRgb>& pixels = pixelScratch();
     pixels.resize(size_t(m_width) * size_t(m_rows));
     QRgb* out = pixels.data();
     for (int r = 0; r < m_rows; ++r) {
@@ -120,6 +133,17 @@ void CoverageCells::paint(QPainter& painter, QPoint origin, const CoverageColor&
     const QImage block(reinterpret_cast<const uchar*>(pixels.data()), m_width, m_rows,
         qsizetype(m_width) * qsizetype(sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
     painter.drawImage(origin, block);
+}
+
+void CoverageCells::trim()
+{
+    if (m_cells.capacity() > kKeptCells)
+        std::vector<double>().swap(m_cells);
+    std::vector<QRgb>& pixels = pixelScratch();
+    if (pixels.capacity() > kKeptCells)
+        std::vector<QRgb>().swap(pixels);
+    m_width = 0;
+    m_rows = 0;
 }
 
 } // namespace korvel

@@ -30,6 +30,10 @@ public:
     // the painter's coordinates (device pixels).
     void paint(QPainter& painter, QPoint origin, const CoverageColor& color) const;
 
+    // Lets go of storage grown past what a small shape needs, so that a
+    // thread kept for later holds no picture-wide strip.
+    void trim();
+
 private:
     double* cellsOf(int r) { return m_cells.data() + size_t(r) * m_stride; }
     void line(double x0, double y0, double x1, double y1);

@@ -217,6 +217,7 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
         }
         coverage.paint(painter, QPoint(left, top), pixelAt);
     }
+    coverage.trim();
 }
 
 } // namespace korvel
