@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KorvelElement.h"
+#include "render/ConvexOutline.h"
 #include "render/FlatStroke.h"
 #include "render/StrokeGeometry.h"
 #include "render/TextBlock.h"
@@ -11,6 +12,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <memory>
 #include <optional>
@@ -64,24 +66,25 @@ struct ElementShape {
     // The element's dash lengths in world units; empty for a solid stroke.
     QList<double> dashes;
 
-    // Fill primitives cut to the outline by geometry, dashes already split
-    // into pieces, when there are few enough to keep; otherwise they are made
-    // per draw for the visible part and cut by a painter clip.
+    // Fill primitives cut to the outline by geometry, dashes split into
+    // pieces, when there are few enough; otherwise they are made per draw
+    // for the visible part and cut by a painter clip.
     bool fillKept = false;
-    // Each family of hachure lines, already cut, as the one-unit-wide bands
-    // its strokes cover, filled rather than stroked: a fill comes out the
-    // same however a partial redraw clips it, where Qt's thin-line stroking
-    // does not. Only the lines are kept; each call makes a private path.
-    QList<QLineF> hachureLines;
-    QList<QLineF> crossHatchLines;
+    // Each family of hachure lines, cut, for a kept fill: made afresh on
+    // every call from the box, the spacing and the dashes (all dashed lines
+    // of a drawing, kept, would outweigh the drawing itself).
+    QList<QLineF> hachureLines() const;
+    QList<QLineF> crossHatchLines() const;
+    // The lines as the one-unit-wide bands their strokes cover, filled
+    // rather than stroked: a fill comes out the same however a partial
+    // redraw clips it, where Qt's thin-line stroking does not.
     QPainterPath hachure() const;
     QPainterPath crossHatch() const;
-    // Dots wholly inside the outline by their centres; those crossing it as
-    // polygons already cut, all their corners in one list and where each
-    // polygon ends in it: one block for every piece.
+    // Dots wholly inside the outline by their centres, and those that cross
+    // it: kept by their centres, cut to the outline by dotPieces().
     QList<QPointF> dotCentres;
-    QList<QPointF> dotPieceCorners;
-    QList<qsizetype> dotPieceEnds;
+    QList<QPointF> dotEdgeCentres;
+    QList<QPolygonF> dotPieces() const;
 
     // Shared with the text cache, which bounds the memory layouts take.
     std::shared_ptr<const TextBlock> text;
@@ -92,6 +95,12 @@ struct ElementShape {
     // Most dashes a stroke is cut into; beyond, the pen dashes.
     static constexpr qsizetype kStrokeDashes = 4 << 20;
     static constexpr qsizetype kKeptDots = 16384;
+    // Most memory the wide-pen outlines of all shapes take together: a
+    // drawing seen whole would otherwise keep one per element and zoom
+    // step, more than the drawing itself.
+    static constexpr qsizetype kKeptOutlineBytes = 4 << 20;
+    // What the kept outlines take now.
+    static qsizetype keptOutlineBytes();
 
     static ElementShape build(const KorvelElement& element);
     ElementShape() = default;
@@ -106,10 +115,23 @@ private:
         FlatStroke stroke;
         QPainterPath arrowhead;
         QPainterPath fill;
-        // Outlined on first use; every pen asked for is the same.
+        // Outlined on first use, and kept while the outlines all shapes
+        // keep stay within kKeptOutlineBytes; every pen asked for is the
+        // same.
         mutable QMutex outlineMutex;
         mutable std::optional<QPainterPath> outline;
+        mutable qsizetype outlineBytes = 0;
+        Flat() = default;
+        Flat(const Flat&) = delete;
+        Flat& operator=(const Flat&) = delete;
+        ~Flat();
     };
+    // The outline fill patterns are cut to, and one family of lines cut to it.
+    ConvexOutline patternOutline() const;
+    QList<QLineF> lineFamily(double sinTheta) const;
+    // Closed shapes: fills and the outline; returns what the stroke draws.
+    QPainterPath buildClosed(const KorvelElement& e);
+
     // How a line's stroke is traced from its points.
     enum class Trace { none, straight, rough, smooth };
     template <class Sink>
@@ -117,6 +139,12 @@ private:
 
     // A closed shape's outline.
     QPainterPath m_outline;
+    ElementType m_type = ElementType::selection;
+    // The hachure's spacing and its dash and gap (none for solid lines).
+    double m_hachureGap = 0;
+    double m_hachureDash = 0;
+    double m_hachureOff = 0;
+    bool m_crossHatch = false;
     // A line's points in world units, and what its rough strokes need.
     QList<QPointF> m_points;
     Trace m_trace = Trace::none;
