@@ -29,19 +29,6 @@ bool finitePoints(const QList<ElementPoint>& points)
     return true;
 }
 
-void addRough(QPainterPath& path, const RoughPath& rough)
-{
-    // Kept for the element's life: no room to spare. A quadratic curve is
-    // stored as a cubic, three elements.
-    path.reserve(3 * rough.size());
-    for (const RoughCommand& c : rough) {
-        if (c.kind == RoughCommand::Kind::move)
-            path.moveTo(c.to);
-        else
-            path.quadTo(c.control, c.to);
-    }
-}
-
 QPainterPath diamondOutline(const KorvelElement& e)
 {
     QPainterPath path;
@@ -98,45 +85,39 @@ QPainterPath bandsOf(const QList<QLineF>& lines)
 
 } // namespace
 
-QPainterPath ElementShape::buildClosed(const KorvelElement& e)
+void ElementShape::buildClosed(const KorvelElement& e)
 {
-    const QRectF rect(e.x, e.y, e.width, e.height);
-    const double roughness = double(e.roughness);
     m_type = e.type;
+    m_trace = e.roughness <= 0 ? Trace::exactOutline : Trace::roughOutline;
+    m_size = QSizeF(e.width, e.height);
+    m_seed = e.seed;
+    m_roughness = double(e.roughness);
+    m_strokeWidth = e.strokeWidth;
     fillBox = normalizedBox(e);
     fillOutline.setFillRule(Qt::WindingFill);
-    RoughPath rough;
     switch (e.type) {
     case ElementType::rectangle:
         fillOutline.addRect(fillBox);
-        rough = RoughRenderer::roughRect(rect, e.seed, roughness, e.strokeWidth);
         break;
     case ElementType::diamond:
         fillOutline = diamondOutline(e);
         fillOutline.setFillRule(Qt::WindingFill);
-        rough = RoughRenderer::roughDiamond(rect, e.seed, roughness, e.strokeWidth);
         break;
     default:
         fillOutline.addEllipse(fillBox);
-        rough = RoughRenderer::roughEllipse(rect, e.seed, roughness, e.strokeWidth);
         break;
     }
-    QPainterPath stroke;
-    if (e.roughness <= 0)
-        stroke = fillOutline;
-    else
-        addRough(stroke, rough);
 
     if (e.fillStyle == FillStyle::solid) {
         fillKept = true;
-        return stroke;
+        return;
     }
     const ConvexOutline outline = patternOutline();
     if (e.fillStyle == FillStyle::dots) {
         const double spacing = FillPattern::dotSpacing(e.strokeWidth);
         const double count = FillPattern::dotCount(fillBox, spacing);
         if (count < 0 || count > kKeptDots)
-            return stroke;
+            return;
         for (const QPointF& centre : FillPattern::dotCentres(fillBox, spacing)) {
             bool inside = true;
             for (const QPointF& p : fineDisc())
@@ -146,13 +127,13 @@ QPainterPath ElementShape::buildClosed(const KorvelElement& e)
         dotCentres.squeeze();
         dotEdgeCentres.squeeze();
         fillKept = true;
-        return stroke;
+        return;
     }
     m_hachureGap = FillPattern::hachureGap(e.strokeWidth);
     m_crossHatch = e.fillStyle == FillStyle::crossHatch;
     const double count = FillPattern::hachureLineCount(fillBox, m_hachureGap);
     if (count < 0 || count > kKeptLines)
-        return stroke;
+        return;
     const QList<double> lengths = StrokePen::dashLengths(e.strokeStyle, e.strokeWidth);
     m_hachureDash = e.strokeWidth > 0 && lengths.size() == 2 ? lengths[0] : 0;
     m_hachureOff = m_hachureDash > 0 ? lengths[1] : 0;
@@ -164,7 +145,20 @@ QPainterPath ElementShape::buildClosed(const KorvelElement& e)
             .has_value();
     };
     fillKept = fits(FillPattern::kSin45) && (!m_crossHatch || fits(-FillPattern::kSin45));
-    return stroke;
+    return;
+}
+
+RoughPath ElementShape::roughOutline() const
+{
+    const QRectF rect(QPointF(0, 0), m_size);
+    switch (m_type) {
+    case ElementType::rectangle:
+        return RoughRenderer::roughRect(rect, m_seed, m_roughness, m_strokeWidth);
+    case ElementType::diamond:
+        return RoughRenderer::roughDiamond(rect, m_seed, m_roughness, m_strokeWidth);
+    default:
+        return RoughRenderer::roughEllipse(rect, m_seed, m_roughness, m_strokeWidth);
+    }
 }
 
 ConvexOutline ElementShape::patternOutline() const
@@ -242,7 +236,7 @@ ElementShape ElementShape::build(const KorvelElement& placed)
     case ElementType::rectangle:
     case ElementType::diamond:
     case ElementType::ellipse:
-        shape.m_outline = shape.buildClosed(e);
+        shape.buildClosed(e);
         break;
     case ElementType::line:
     case ElementType::arrow:
@@ -285,7 +279,6 @@ ElementShape::ElementShape(const ElementShape& other)
     , dotCentres(other.dotCentres)
     , dotEdgeCentres(other.dotEdgeCentres)
     , text(other.text)
-    , m_outline(other.m_outline)
     , m_type(other.m_type)
     , m_hachureGap(other.m_hachureGap)
     , m_hachureDash(other.m_hachureDash)
@@ -295,6 +288,9 @@ ElementShape::ElementShape(const ElementShape& other)
     , m_trace(other.m_trace)
     , m_seed(other.m_seed)
     , m_amplitude(other.m_amplitude)
+    , m_size(other.m_size)
+    , m_roughness(other.m_roughness)
+    , m_strokeWidth(other.m_strokeWidth)
 {
 }
 
@@ -320,6 +316,17 @@ void ElementShape::trace(Sink& sink) const
                 sink.quadTo(s.control, s.to);
             }
         return;
+    case Trace::exactOutline:
+        sink.addPath(fillOutline);
+        return;
+    case Trace::roughOutline:
+        for (const RoughCommand& c : roughOutline()) {
+            if (c.kind == RoughCommand::Kind::move)
+                sink.moveTo(c.to);
+            else
+                sink.quadTo(c.control, c.to);
+        }
+        return;
     case Trace::smooth:
         sink.moveTo(p.first());
         for (qsizetype k = 0; k + 1 < p.size(); ++k) {
@@ -332,8 +339,6 @@ void ElementShape::trace(Sink& sink) const
 
 QPainterPath ElementShape::outline() const
 {
-    if (m_trace == Trace::none)
-        return m_outline;
     QPainterPath path;
     trace(path);
     return path;
@@ -347,12 +352,8 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
     auto made = std::make_shared<Flat>();
     made->tolerance = tolerance;
     made->stroke = FlatStroke(tolerance);
-    if (m_trace == Trace::none) {
-        made->stroke.addPath(m_outline);
-    } else {
-        made->stroke.reserve(2 * m_points.size());
-        trace(made->stroke);
-    }
+    made->stroke.reserve(2 * m_points.size());
+    trace(made->stroke);
     if (arrowhead) {
         made->arrowhead.moveTo(arrowhead->wing1);
         made->arrowhead.lineTo(arrowhead->tip);
@@ -462,7 +463,7 @@ qsizetype ElementShape::cost() const
     // A line's polyline has about four points per rough stroke, two
     // strokes per point.
     const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);
-    return 1 + 3 * (m_outline.elementCount() + fillOutline.elementCount()) + traced
+    return 1 + 6 * fillOutline.elementCount() + traced
         + dotCentres.size() + dotEdgeCentres.size()
         + (text ? text->lineCount() : 0);
 }

@@ -3,6 +3,7 @@
 #include "document/KorvelElement.h"
 #include "render/ConvexOutline.h"
 #include "render/FlatStroke.h"
+#include "render/RoughRenderer.h"
 #include "render/StrokeGeometry.h"
 #include "render/TextBlock.h"
 
@@ -14,6 +15,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <QSizeF>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,8 +38,8 @@ struct ElementShape {
     QRectF fillBox;
 
     // Everything the element's stroke pass draws, rough or exact, as
-    // curves. Lines, arrows and free-hand strokes keep only their points
-    // and make it afresh each time.
+    // curves, made afresh each time from the points or the outline's
+    // inputs.
     QPainterPath outline() const;
     // The stroke, the arrowhead, the fill outline and the dots with their
     // curves as polylines within `tolerance` (world units), each a private
@@ -129,16 +131,20 @@ private:
     // The outline fill patterns are cut to, and one family of lines cut to it.
     ConvexOutline patternOutline() const;
     QList<QLineF> lineFamily(double sinTheta) const;
-    // Closed shapes: fills and the outline; returns what the stroke draws.
-    QPainterPath buildClosed(const KorvelElement& e);
+    // Closed shapes: the fill outline and pattern, and what the stroke
+    // pass traces.
+    void buildClosed(const KorvelElement& e);
+    // A closed shape's rough outline, made afresh from its inputs: it is
+    // needed once per zoom step, and a drawing's worth kept would outweigh
+    // its elements.
+    RoughPath roughOutline() const;
 
-    // How a line's stroke is traced from its points.
-    enum class Trace { none, straight, rough, smooth };
+    // How the stroke is traced: a line's from its points, a closed shape's
+    // from its exact or rough outline.
+    enum class Trace { none, straight, rough, smooth, exactOutline, roughOutline };
     template <class Sink>
     void trace(Sink& sink) const;
 
-    // A closed shape's outline.
-    QPainterPath m_outline;
     ElementType m_type = ElementType::selection;
     // The hachure's spacing and its dash and gap (none for solid lines).
     double m_hachureGap = 0;
@@ -150,6 +156,10 @@ private:
     Trace m_trace = Trace::none;
     qint64 m_seed = 0;
     double m_amplitude = 0;
+    // A closed shape's size and what its rough outline is made from.
+    QSizeF m_size;
+    double m_roughness = 0;
+    double m_strokeWidth = 0;
     // Shared with the threads drawing it: a new tolerance makes a new one.
     std::shared_ptr<const Flat> flat(double tolerance) const;
 

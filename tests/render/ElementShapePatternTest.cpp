@@ -4,6 +4,7 @@
 #include "render/ElementShape.h"
 #include "render/FillPattern.h"
 #include "render/RenderCache.h"
+#include "render/RoughRenderer.h"
 #include "render/StrokePen.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +140,36 @@ TEST(ElementShapePattern, KeptWidePenOutlinesStayWithinTheirBound)
     // Outlines a shape lets go of free their share.
     shapes.clear();
     EXPECT_EQ(ElementShape::keptOutlineBytes(), before);
+}
+
+// A closed shape's rough outline is made afresh from its inputs rather than
+// kept: it is exactly the generator's strokes, and the exact outline when
+// the shape is not rough.
+TEST(ElementShapePattern, ClosedOutlinesAreTheGeneratorsStrokes)
+{
+    for (const ElementType type : kClosed)
+        for (const qint64 roughness : {0, 1, 2}) {
+            KorvelElement e = test::element(type, 30, 40, 170, 110);
+            e.roughness = roughness;
+            e.strokeWidth = 3;
+            const ElementShape shape = ElementShape::build(e);
+            const QRectF box(0, 0, e.width, e.height);
+            QPainterPath expected;
+            if (roughness == 0) {
+                expected = shape.fillOutline;
+            } else {
+                const RoughPath rough = type == ElementType::rectangle
+                    ? RoughRenderer::roughRect(box, e.seed, double(roughness), e.strokeWidth)
+                    : type == ElementType::diamond ? RoughRenderer::roughDiamond(box, e.seed, double(roughness), e.strokeWidth)
+                                                   : RoughRenderer::roughEllipse(box, e.seed, double(roughness), e.strokeWidth);
+                for (const RoughCommand& c : rough)
+                    c.kind == RoughCommand::Kind::move ? expected.moveTo(c.to) : expected.quadTo(c.control, c.to);
+            }
+            const std::string label = rawValue(type).toStdString() + " " + std::to_string(roughness);
+            const QPainterPath outline = shape.outline();
+            ASSERT_EQ(outline.elementCount(), expected.elementCount()) << label;
+            for (int i = 0; i < outline.elementCount(); ++i)
+                ASSERT_EQ(QPointF(outline.elementAt(i)), QPointF(expected.elementAt(i))) << label << " " << i;
+            EXPECT_EQ(ElementShape(shape).outline(), outline) << label;
+        }
 }
