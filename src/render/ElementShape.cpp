@@ -112,7 +112,7 @@ void ElementShape::buildClosed(const KorvelElement& e)
         fillKept = true;
         return;
     }
-    const ConvexOutline outline = patternOutline();
+    const ConvexOutline outline = patternOutline(ConvexOutline::Cutting::linesAndPoints);
     if (e.fillStyle == FillStyle::dots) {
         const double spacing = FillPattern::dotSpacing(e.strokeWidth);
         const double count = FillPattern::dotCount(fillBox, spacing);
@@ -161,11 +161,11 @@ RoughPath ElementShape::roughOutline() const
     }
 }
 
-ConvexOutline ElementShape::patternOutline() const
+ConvexOutline ElementShape::patternOutline(ConvexOutline::Cutting cutting) const
 {
     switch (m_type) {
     case ElementType::ellipse:
-        return ConvexOutline::ellipse(fillBox);
+        return ConvexOutline::ellipse(fillBox, cutting);
     case ElementType::diamond:
         return ConvexOutline::polygon(fillOutline.toFillPolygon());
     default:
@@ -175,7 +175,7 @@ ConvexOutline ElementShape::patternOutline() const
 
 QList<QLineF> ElementShape::lineFamily(double sinTheta) const
 {
-    return patternOutline()
+    return patternOutline(ConvexOutline::Cutting::linesAndPoints)
         .clippedLines(FillPattern::hachureLines(fillBox, FillPattern::kCos45, sinTheta, m_hachureGap), m_hachureDash,
             m_hachureOff, kKeptPieces)
         .value_or(QList<QLineF>());
@@ -196,7 +196,7 @@ QList<QPolygonF> ElementShape::dotPieces() const
     QList<QPolygonF> pieces;
     if (dotEdgeCentres.isEmpty())
         return pieces;
-    const ConvexOutline outline = patternOutline();
+    const ConvexOutline outline = patternOutline(ConvexOutline::Cutting::polygons);
     for (const QPointF& centre : dotEdgeCentres) {
         QPolygonF cut = outline.clipped(fineDisc().translated(centre));
         if (cut.size() > 2)

@@ -129,7 +129,7 @@ private:
         ~Flat();
     };
     // The outline fill patterns are cut to, and one family of lines cut to it.
-    ConvexOutline patternOutline() const;
+    ConvexOutline patternOutline(ConvexOutline::Cutting cutting) const;
     QList<QLineF> lineFamily(double sinTheta) const;
     // Closed shapes: the fill outline and pattern, and what the stroke
     // pass traces.
