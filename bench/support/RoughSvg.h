@@ -95,11 +95,8 @@ private:
         QPainterPath dots;
         for (const QPointF& c : shape.dotCentres)
             dots.addEllipse(c, 1, 1);
-        qsizetype from = 0;
-        for (const qsizetype end : shape.dotPieceEnds) {
-            dots.addPolygon(QPolygonF(shape.dotPieceCorners.mid(from, end - from)));
-            from = end;
-        }
+        for (const QPolygonF& piece : shape.dotPieces())
+            dots.addPolygon(piece);
         return filled(dots, color(e.backgroundColor), opacity);
     }
 

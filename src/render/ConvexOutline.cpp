@@ -27,12 +27,21 @@ double signedArea(const QPolygonF& p)
 QPolygonF clipToConvex(const QPolygonF& subject, const QPolygonF& clip, double orientation)
 {
     QPolygonF out = subject;
+    const QRectF box = subject.boundingRect();
+    const double reach = std::abs(box.left()) + std::abs(box.right()) + std::abs(box.top()) + std::abs(box.bottom());
     for (int i = 0; i < clip.size() && !out.isEmpty(); ++i) {
         const QPointF a = clip[i];
         const QPointF b = clip[(i + 1) % clip.size()];
         const auto side = [&](QPointF p) { return cross(b - a, p - a) * orientation; };
         // An edge with the whole polygon on its inner side would give it back
-        // unchanged: most edges of a fine outline, for a small polygon.
+        // unchanged: most edges of a fine outline, for a small polygon. The
+        // subject's box tells most of them at one corner, the one furthest
+        // out, when it is clear of the edge by more than rounding.
+        const QPointF d = (b - a) * orientation;
+        const QPointF outmost(d.y() > 0 ? box.right() : box.left(), d.x() > 0 ? box.top() : box.bottom());
+        const double margin = 1e-9 * (std::abs(d.x()) + std::abs(d.y())) * (reach + std::abs(a.x()) + std::abs(a.y()));
+        if (side(outmost) > margin)
+            continue;
         if (std::all_of(out.cbegin(), out.cend(), [&](QPointF p) { return side(p) >= 0; }))
             continue;
         const QPolygonF in = out;
@@ -66,13 +75,17 @@ ConvexOutline ConvexOutline::polygon(const QPolygonF& corners)
     return outline;
 }
 
-ConvexOutline ConvexOutline::ellipse(const QRectF& box)
+ConvexOutline ConvexOutline::ellipse(const QRectF& box, Cutting cutting)
 {
     ConvexOutline outline;
     outline.m_ellipse = true;
     outline.m_box = box;
     if (!(box.width() > 0 && box.height() > 0))
         return outline;
+    if (cutting == Cutting::linesAndPoints) {
+        outline.m_orientation = 1;
+        return outline;
+    }
     QPainterPath curve;
     curve.addEllipse(box);
     outline.m_corners = CurveFlattener::flatten(curve, 0.02).toFillPolygon();
@@ -148,7 +161,7 @@ bool ConvexOutline::contains(QPointF p) const
 
 QPolygonF ConvexOutline::clipped(const QPolygonF& polygon) const
 {
-    if (m_orientation == 0)
+    if (m_orientation == 0 || m_corners.isEmpty())
         return {};
     return clipToConvex(polygon, m_corners, m_orientation);
 }

@@ -15,13 +15,17 @@ namespace korvel {
 class ConvexOutline {
 public:
     static ConvexOutline polygon(const QPolygonF& corners);
-    static ConvexOutline ellipse(const QRectF& box);
+    // What an ellipse is for: lines and points are cut and told inside
+    // exactly, from its box alone; polygons are cut to a fine polygon of
+    // it, which takes some making.
+    enum class Cutting { linesAndPoints, polygons };
+    static ConvexOutline ellipse(const QRectF& box, Cutting cutting = Cutting::polygons);
 
     // The part of the segment inside, as a parameter range within [0, 1].
     std::optional<std::pair<double, double>> clip(const QLineF& line) const;
     bool contains(QPointF point) const;
     // The polygon cut to the outline (an ellipse is taken as a polygon within
-    // a fiftieth of a unit of it).
+    // a fiftieth of a unit of it; nothing for one made for lines and points).
     QPolygonF clipped(const QPolygonF& polygon) const;
 
     // The parts of the lines inside. With a dash pattern (`dash` on, `gap`

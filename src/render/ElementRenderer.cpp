@@ -239,8 +239,9 @@ void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementSha
     }
     const bool cross = e.fillStyle == FillStyle::crossHatch;
     if (HatchRasterizer::canDraw(painter)) {
-        HatchRasterizer::fill(painter, {&shape.hachureLines, cross ? &shape.crossHatchLines : nullptr}, 1,
-            strokeColor);
+        const QList<QLineF> hachure = shape.hachureLines();
+        const QList<QLineF> crossing = cross ? shape.crossHatchLines() : QList<QLineF>();
+        HatchRasterizer::fill(painter, {&hachure, cross ? &crossing : nullptr}, 1, strokeColor);
         return;
     }
     painter.fillPath(shape.hachure(), strokeColor);

@@ -12,11 +12,14 @@
 
 #include <QPainterPathStroker>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace korvel {
 
 namespace {
+
+std::atomic<qsizetype> outlinesKept{0};
 
 bool finitePoints(const QList<ElementPoint>& points)
 {
@@ -24,19 +27,6 @@ bool finitePoints(const QList<ElementPoint>& points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             return false;
     return true;
-}
-
-void addRough(QPainterPath& path, const RoughPath& rough)
-{
-    // Kept for the element's life: no room to spare. A quadratic curve is
-    // stored as a cubic, three elements.
-    path.reserve(3 * rough.size());
-    for (const RoughCommand& c : rough) {
-        if (c.kind == RoughCommand::Kind::move)
-            path.moveTo(c.to);
-        else
-            path.quadTo(c.control, c.to);
-    }
 }
 
 QPainterPath diamondOutline(const KorvelElement& e)
@@ -69,26 +59,12 @@ QPolygonF disc(double tolerance)
     return polygon;
 }
 
-// Dots wholly inside by their centres; those crossing the outline cut to it
-// (from a fine polygon, within a fiftieth of a unit of the circle).
-void placeDots(ElementShape& shape, const ConvexOutline& outline, const QList<QPointF>& centres)
+// The one dot polygon that dots are cut from, within a fiftieth of a unit
+// of the circle.
+const QPolygonF& fineDisc()
 {
-    const QPolygonF fine = disc(0.02);
-    for (const QPointF& centre : centres) {
-        const QPolygonF dot = fine.translated(centre);
-        bool inside = true;
-        for (const QPointF& p : dot)
-            inside = inside && outline.contains(p);
-        if (inside) {
-            shape.dotCentres.append(centre);
-            continue;
-        }
-        const QPolygonF cut = outline.clipped(dot);
-        if (cut.size() > 2) {
-            shape.dotPieceCorners.append(cut);
-            shape.dotPieceEnds.append(shape.dotPieceCorners.size());
-        }
-    }
+    static const QPolygonF fine = disc(0.02);
+    return fine;
 }
 
 // The area a one-unit pen with butt caps covers along each line.
@@ -107,83 +83,127 @@ QPainterPath bandsOf(const QList<QLineF>& lines)
     return bands;
 }
 
-// The fill outline and box and the kept fill pattern; returns the outline
-// the stroke pass draws.
-QPainterPath buildClosedShape(ElementShape& shape, const KorvelElement& e)
+} // namespace
+
+void ElementShape::buildClosed(const KorvelElement& e)
 {
-    const QRectF rect(e.x, e.y, e.width, e.height);
-    const double roughness = double(e.roughness);
-    shape.fillBox = normalizedBox(e);
-    shape.fillOutline.setFillRule(Qt::WindingFill);
-    RoughPath rough;
+    m_type = e.type;
+    m_trace = e.roughness <= 0 ? Trace::exactOutline : Trace::roughOutline;
+    m_size = QSizeF(e.width, e.height);
+    m_seed = e.seed;
+    m_roughness = double(e.roughness);
+    m_strokeWidth = e.strokeWidth;
+    fillBox = normalizedBox(e);
+    fillOutline.setFillRule(Qt::WindingFill);
     switch (e.type) {
     case ElementType::rectangle:
-        shape.fillOutline.addRect(shape.fillBox);
-        rough = RoughRenderer::roughRect(rect, e.seed, roughness, e.strokeWidth);
+        fillOutline.addRect(fillBox);
         break;
     case ElementType::diamond:
-        shape.fillOutline = diamondOutline(e);
-        shape.fillOutline.setFillRule(Qt::WindingFill);
-        rough = RoughRenderer::roughDiamond(rect, e.seed, roughness, e.strokeWidth);
+        fillOutline = diamondOutline(e);
+        fillOutline.setFillRule(Qt::WindingFill);
         break;
     default:
-        shape.fillOutline.addEllipse(shape.fillBox);
-        rough = RoughRenderer::roughEllipse(rect, e.seed, roughness, e.strokeWidth);
+        fillOutline.addEllipse(fillBox);
         break;
     }
-    QPainterPath stroke;
-    if (e.roughness <= 0)
-        stroke = shape.fillOutline;
-    else
-        addRough(stroke, rough);
 
     if (e.fillStyle == FillStyle::solid) {
-        shape.fillKept = true;
-        return stroke;
+        fillKept = true;
+        return;
     }
-    const ConvexOutline outline = e.type == ElementType::ellipse ? ConvexOutline::ellipse(shape.fillBox)
-        : e.type == ElementType::diamond ? ConvexOutline::polygon(shape.fillOutline.toFillPolygon())
-                                         : ConvexOutline::polygon(QPolygonF(shape.fillBox));
+    const ConvexOutline outline = patternOutline(ConvexOutline::Cutting::linesAndPoints);
     if (e.fillStyle == FillStyle::dots) {
         const double spacing = FillPattern::dotSpacing(e.strokeWidth);
-        const double count = FillPattern::dotCount(shape.fillBox, spacing);
-        if (count < 0 || count > ElementShape::kKeptDots)
-            return stroke;
-        placeDots(shape, outline, FillPattern::dotCentres(shape.fillBox, spacing));
-        shape.dotCentres.squeeze();
-        shape.dotPieceCorners.squeeze();
-        shape.dotPieceEnds.squeeze();
-        shape.fillKept = true;
-        return stroke;
+        const double count = FillPattern::dotCount(fillBox, spacing);
+        if (count < 0 || count > kKeptDots)
+            return;
+        for (const QPointF& centre : FillPattern::dotCentres(fillBox, spacing)) {
+            bool inside = true;
+            for (const QPointF& p : fineDisc())
+                inside = inside && outline.contains(p + centre);
+            (inside ? dotCentres : dotEdgeCentres).append(centre);
+        }
+        dotCentres.squeeze();
+        dotEdgeCentres.squeeze();
+        fillKept = true;
+        return;
     }
-    const double gap = FillPattern::hachureGap(e.strokeWidth);
-    const double count = FillPattern::hachureLineCount(shape.fillBox, gap);
-    if (count < 0 || count > ElementShape::kKeptLines)
-        return stroke;
-    const QList<double> dashes = StrokePen::dashLengths(e.strokeStyle, e.strokeWidth);
-    const double dash = e.strokeWidth > 0 && dashes.size() == 2 ? dashes[0] : 0;
-    const double off = dash > 0 ? dashes[1] : 0;
-    const auto first = outline.clippedLines(
-        FillPattern::hachureLines(shape.fillBox, FillPattern::kCos45, FillPattern::kSin45, gap), dash, off,
-        ElementShape::kKeptPieces);
-    if (!first)
-        return stroke;
-    shape.hachureLines = *first;
-    shape.hachureLines.squeeze();
-    if (e.fillStyle == FillStyle::crossHatch) {
-        const auto second = outline.clippedLines(
-            FillPattern::hachureLines(shape.fillBox, FillPattern::kCos45, -FillPattern::kSin45, gap), dash, off,
-            ElementShape::kKeptPieces);
-        if (!second)
-            return stroke;
-        shape.crossHatchLines = *second;
-        shape.crossHatchLines.squeeze();
-    }
-    shape.fillKept = true;
-    return stroke;
+    m_hachureGap = FillPattern::hachureGap(e.strokeWidth);
+    m_crossHatch = e.fillStyle == FillStyle::crossHatch;
+    const double count = FillPattern::hachureLineCount(fillBox, m_hachureGap);
+    if (count < 0 || count > kKeptLines)
+        return;
+    const QList<double> lengths = StrokePen::dashLengths(e.strokeStyle, e.strokeWidth);
+    m_hachureDash = e.strokeWidth > 0 && lengths.size() == 2 ? lengths[0] : 0;
+    m_hachureOff = m_hachureDash > 0 ? lengths[1] : 0;
+    // Only whether the pieces are few enough to make on every draw is kept.
+    const auto fits = [&](double sinTheta) {
+        return outline
+            .clippedLines(FillPattern::hachureLines(fillBox, FillPattern::kCos45, sinTheta, m_hachureGap),
+                m_hachureDash, m_hachureOff, kKeptPieces)
+            .has_value();
+    };
+    fillKept = fits(FillPattern::kSin45) && (!m_crossHatch || fits(-FillPattern::kSin45));
+    return;
 }
 
-} // namespace
+RoughPath ElementShape::roughOutline() const
+{
+    const QRectF rect(QPointF(0, 0), m_size);
+    switch (m_type) {
+    case ElementType::rectangle:
+        return RoughRenderer::roughRect(rect, m_seed, m_roughness, m_strokeWidth);
+    case ElementType::diamond:
+        return RoughRenderer::roughDiamond(rect, m_seed, m_roughness, m_strokeWidth);
+    default:
+        return RoughRenderer::roughEllipse(rect, m_seed, m_roughness, m_strokeWidth);
+    }
+}
+
+ConvexOutline ElementShape::patternOutline(ConvexOutline::Cutting cutting) const
+{
+    switch (m_type) {
+    case ElementType::ellipse:
+        return ConvexOutline::ellipse(fillBox, cutting);
+    case ElementType::diamond:
+        return ConvexOutline::polygon(fillOutline.toFillPolygon());
+    default:
+        return ConvexOutline::polygon(QPolygonF(fillBox));
+    }
+}
+
+QList<QLineF> ElementShape::lineFamily(double sinTheta) const
+{
+    return patternOutline(ConvexOutline::Cutting::linesAndPoints)
+        .clippedLines(FillPattern::hachureLines(fillBox, FillPattern::kCos45, sinTheta, m_hachureGap), m_hachureDash,
+            m_hachureOff, kKeptPieces)
+        .value_or(QList<QLineF>());
+}
+
+QList<QLineF> ElementShape::hachureLines() const
+{
+    return fillKept && m_hachureGap > 0 ? lineFamily(FillPattern::kSin45) : QList<QLineF>();
+}
+
+QList<QLineF> ElementShape::crossHatchLines() const
+{
+    return fillKept && m_hachureGap > 0 && m_crossHatch ? lineFamily(-FillPattern::kSin45) : QList<QLineF>();
+}
+
+QList<QPolygonF> ElementShape::dotPieces() const
+{
+    QList<QPolygonF> pieces;
+    if (dotEdgeCentres.isEmpty())
+        return pieces;
+    const ConvexOutline outline = patternOutline(ConvexOutline::Cutting::polygons);
+    for (const QPointF& centre : dotEdgeCentres) {
+        QPolygonF cut = outline.clipped(fineDisc().translated(centre));
+        if (cut.size() > 2)
+            pieces.append(std::move(cut));
+    }
+    return pieces;
+}
 
 bool hasFiniteGeometry(const KorvelElement& e)
 {
@@ -216,7 +236,7 @@ ElementShape ElementShape::build(const KorvelElement& placed)
     case ElementType::rectangle:
     case ElementType::diamond:
     case ElementType::ellipse:
-        shape.m_outline = buildClosedShape(shape, e);
+        shape.buildClosed(e);
         break;
     case ElementType::line:
     case ElementType::arrow:
@@ -256,17 +276,21 @@ ElementShape::ElementShape(const ElementShape& other)
     , arrowhead(other.arrowhead)
     , dashes(other.dashes)
     , fillKept(other.fillKept)
-    , hachureLines(other.hachureLines)
-    , crossHatchLines(other.crossHatchLines)
     , dotCentres(other.dotCentres)
-    , dotPieceCorners(other.dotPieceCorners)
-    , dotPieceEnds(other.dotPieceEnds)
+    , dotEdgeCentres(other.dotEdgeCentres)
     , text(other.text)
-    , m_outline(other.m_outline)
+    , m_type(other.m_type)
+    , m_hachureGap(other.m_hachureGap)
+    , m_hachureDash(other.m_hachureDash)
+    , m_hachureOff(other.m_hachureOff)
+    , m_crossHatch(other.m_crossHatch)
     , m_points(other.m_points)
     , m_trace(other.m_trace)
     , m_seed(other.m_seed)
     , m_amplitude(other.m_amplitude)
+    , m_size(other.m_size)
+    , m_roughness(other.m_roughness)
+    , m_strokeWidth(other.m_strokeWidth)
 {
 }
 
@@ -292,6 +316,17 @@ void ElementShape::trace(Sink& sink) const
                 sink.quadTo(s.control, s.to);
             }
         return;
+    case Trace::exactOutline:
+        sink.addPath(fillOutline);
+        return;
+    case Trace::roughOutline:
+        for (const RoughCommand& c : roughOutline()) {
+            if (c.kind == RoughCommand::Kind::move)
+                sink.moveTo(c.to);
+            else
+                sink.quadTo(c.control, c.to);
+        }
+        return;
     case Trace::smooth:
         sink.moveTo(p.first());
         for (qsizetype k = 0; k + 1 < p.size(); ++k) {
@@ -304,8 +339,6 @@ void ElementShape::trace(Sink& sink) const
 
 QPainterPath ElementShape::outline() const
 {
-    if (m_trace == Trace::none)
-        return m_outline;
     QPainterPath path;
     trace(path);
     return path;
@@ -319,12 +352,8 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
     auto made = std::make_shared<Flat>();
     made->tolerance = tolerance;
     made->stroke = FlatStroke(tolerance);
-    if (m_trace == Trace::none) {
-        made->stroke.addPath(m_outline);
-    } else {
-        made->stroke.reserve(2 * m_points.size());
-        trace(made->stroke);
-    }
+    made->stroke.reserve(2 * m_points.size());
+    trace(made->stroke);
     if (arrowhead) {
         made->arrowhead.moveTo(arrowhead->wing1);
         made->arrowhead.lineTo(arrowhead->tip);
@@ -348,12 +377,12 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
 
 QPainterPath ElementShape::hachure() const
 {
-    return bandsOf(hachureLines);
+    return bandsOf(hachureLines());
 }
 
 QPainterPath ElementShape::crossHatch() const
 {
-    return bandsOf(crossHatchLines);
+    return bandsOf(crossHatchLines());
 }
 
 QPainterPath ElementShape::flatStroke(double tolerance, const QRectF& area, double margin) const
@@ -371,9 +400,28 @@ QPainterPath ElementShape::flatStrokeOutline(double tolerance, const QPen& pen) 
 {
     const auto made = flat(tolerance);
     QMutexLocker lock(&made->outlineMutex);
-    if (!made->outline)
-        made->outline = privateCopy(QPainterPathStroker(pen).createStroke(made->stroke.path(QRectF(), 0)));
-    return privateCopy(*made->outline);
+    if (made->outline)
+        return privateCopy(*made->outline);
+    QPainterPath outline = QPainterPathStroker(pen).createStroke(made->stroke.path(QRectF(), 0));
+    const qsizetype bytes = qsizetype(sizeof(QPainterPath::Element)) * outline.elementCount();
+    // Beyond the bound an outline is made for each draw, the same each time.
+    if (outlinesKept.fetch_add(bytes) + bytes > kKeptOutlineBytes) {
+        outlinesKept.fetch_sub(bytes);
+        return outline;
+    }
+    made->outlineBytes = bytes;
+    made->outline = privateCopy(outline);
+    return outline;
+}
+
+ElementShape::Flat::~Flat()
+{
+    outlinesKept.fetch_sub(outlineBytes);
+}
+
+qsizetype ElementShape::keptOutlineBytes()
+{
+    return outlinesKept.load();
 }
 
 qsizetype ElementShape::flatStrokePoints(double tolerance) const
@@ -408,14 +456,9 @@ QPainterPath ElementShape::flatDots(double tolerance) const
             dots.closeSubpath();
         }
     }
-    QPolygonF piece;
-    qsizetype from = 0;
-    for (const qsizetype end : dotPieceEnds) {
-        piece.resize(end - from);
-        std::copy(dotPieceCorners.cbegin() + from, dotPieceCorners.cbegin() + end, piece.begin());
+    for (const QPolygonF& piece : dotPieces()) {
         dots.addPolygon(piece);
         dots.closeSubpath();
-        from = end;
     }
     return dots;
 }
@@ -423,12 +466,11 @@ QPainterPath ElementShape::flatDots(double tolerance) const
 qsizetype ElementShape::cost() const
 {
     // Paths twice over: the curves and their polylines.
-    const qsizetype pieces = dotPieceCorners.size();
     // A line's polyline has about four points per rough stroke, two
     // strokes per point.
     const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);
-    return 1 + 3 * (m_outline.elementCount() + fillOutline.elementCount()) + traced
-        + 2 * (hachureLines.size() + crossHatchLines.size()) + dotCentres.size() + pieces
+    return 1 + 6 * fillOutline.elementCount() + traced
+        + dotCentres.size() + dotEdgeCentres.size()
         + (text ? text->lineCount() : 0);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "document/KorvelElement.h"
+#include "render/ConvexOutline.h"
 #include "render/FlatStroke.h"
+#include "render/RoughRenderer.h"
 #include "render/StrokeGeometry.h"
 #include "render/TextBlock.h"
 
@@ -11,7 +13,9 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
+#include <QSizeF>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,8 +38,8 @@ struct ElementShape {
     QRectF fillBox;
 
     // Everything the element's stroke pass draws, rough or exact, as
-    // curves. Lines, arrows and free-hand strokes keep only their points
-    // and make it afresh each time.
+    // curves, made afresh each time from the points or the outline's
+    // inputs.
     QPainterPath outline() const;
     // The stroke, the arrowhead, the fill outline and the dots with their
     // curves as polylines within `tolerance` (world units), each a private
@@ -66,24 +70,25 @@ struct ElementShape {
     // The element's dash lengths in world units; empty for a solid stroke.
     QList<double> dashes;
 
-    // Fill primitives cut to the outline by geometry, dashes already split
-    // into pieces, when there are few enough to keep; otherwise they are made
-    // per draw for the visible part and cut by a painter clip.
+    // Fill primitives cut to the outline by geometry, dashes split into
+    // pieces, when there are few enough; otherwise they are made per draw
+    // for the visible part and cut by a painter clip.
     bool fillKept = false;
-    // Each family of hachure lines, already cut, as the one-unit-wide bands
-    // its strokes cover, filled rather than stroked: a fill comes out the
-    // same however a partial redraw clips it, where Qt's thin-line stroking
-    // does not. Only the lines are kept; each call makes a private path.
-    QList<QLineF> hachureLines;
-    QList<QLineF> crossHatchLines;
+    // Each family of hachure lines, cut, for a kept fill: made afresh on
+    // every call from the box, the spacing and the dashes (all dashed lines
+    // of a drawing, kept, would outweigh the drawing itself).
+    QList<QLineF> hachureLines() const;
+    QList<QLineF> crossHatchLines() const;
+    // The lines as the one-unit-wide bands their strokes cover, filled
+    // rather than stroked: a fill comes out the same however a partial
+    // redraw clips it, where Qt's thin-line stroking does not.
     QPainterPath hachure() const;
     QPainterPath crossHatch() const;
-    // Dots wholly inside the outline by their centres; those crossing it as
-    // polygons already cut, all their corners in one list and where each
-    // polygon ends in it: one block for every piece.
+    // Dots wholly inside the outline by their centres, and those that cross
+    // it: kept by their centres, cut to the outline by dotPieces().
     QList<QPointF> dotCentres;
-    QList<QPointF> dotPieceCorners;
-    QList<qsizetype> dotPieceEnds;
+    QList<QPointF> dotEdgeCentres;
+    QList<QPolygonF> dotPieces() const;
 
     // Shared with the text cache, which bounds the memory layouts take.
     std::shared_ptr<const TextBlock> text;
@@ -94,6 +99,12 @@ struct ElementShape {
     // Most dashes a stroke is cut into; beyond, the pen dashes.
     static constexpr qsizetype kStrokeDashes = 4 << 20;
     static constexpr qsizetype kKeptDots = 16384;
+    // Most memory the wide-pen outlines of all shapes take together: a
+    // drawing seen whole would otherwise keep one per element and zoom
+    // step, more than the drawing itself.
+    static constexpr qsizetype kKeptOutlineBytes = 4 << 20;
+    // What the kept outlines take now.
+    static qsizetype keptOutlineBytes();
 
     static ElementShape build(const KorvelElement& element);
     ElementShape() = default;
@@ -108,22 +119,49 @@ private:
         FlatStroke stroke;
         QPainterPath arrowhead;
         QPainterPath fill;
-        // Outlined on first use; every pen asked for is the same.
+        // Outlined on first use, and kept while the outlines all shapes
+        // keep stay within kKeptOutlineBytes; every pen asked for is the
+        // same.
         mutable QMutex outlineMutex;
         mutable std::optional<QPainterPath> outline;
+        mutable qsizetype outlineBytes = 0;
+        Flat() = default;
+        Flat(const Flat&) = delete;
+        Flat& operator=(const Flat&) = delete;
+        ~Flat();
     };
-    // How a line's stroke is traced from its points.
-    enum class Trace { none, straight, rough, smooth };
+    // The outline fill patterns are cut to, and one family of lines cut to it.
+    ConvexOutline patternOutline(ConvexOutline::Cutting cutting) const;
+    QList<QLineF> lineFamily(double sinTheta) const;
+    // Closed shapes: the fill outline and pattern, and what the stroke
+    // pass traces.
+    void buildClosed(const KorvelElement& e);
+    // A closed shape's rough outline, made afresh from its inputs: it is
+    // needed once per zoom step, and a drawing's worth kept would outweigh
+    // its elements.
+    RoughPath roughOutline() const;
+
+    // How the stroke is traced: a line's from its points, a closed shape's
+    // from its exact or rough outline.
+    enum class Trace { none, straight, rough, smooth, exactOutline, roughOutline };
     template <class Sink>
     void trace(Sink& sink) const;
 
-    // A closed shape's outline.
-    QPainterPath m_outline;
+    ElementType m_type = ElementType::selection;
+    // The hachure's spacing and its dash and gap (none for solid lines).
+    double m_hachureGap = 0;
+    double m_hachureDash = 0;
+    double m_hachureOff = 0;
+    bool m_crossHatch = false;
     // A line's points in world units, and what its rough strokes need.
     QList<QPointF> m_points;
     Trace m_trace = Trace::none;
     qint64 m_seed = 0;
     double m_amplitude = 0;
+    // A closed shape's size and what its rough outline is made from.
+    QSizeF m_size;
+    double m_roughness = 0;
+    double m_strokeWidth = 0;
     // Shared with the threads drawing it: a new tolerance makes a new one.
     std::shared_ptr<const Flat> flat(double tolerance) const;
 

@@ -69,6 +69,32 @@ TEST(ConvexOutline, PolygonsAreCutToTheOutline)
     for (const QPointF& p : cut)
         EXPECT_LE(std::hypot(p.x() - 50, p.y() - 50), 50.02); // the polygon stays within 0.02 of the circle
     EXPECT_TRUE(ellipse.clipped(QPolygonF(QRectF(200, 200, 5, 5))).isEmpty());
+    // A polygon inside or outside every edge by a hair still comes back cut
+    // exactly: wholly inside, it comes back as it was.
+    const QPolygonF inside(QRectF(40, 40, 20, 20));
+    EXPECT_EQ(ellipse.clipped(inside), inside);
+    const ConvexOutline rect = ConvexOutline::polygon(QPolygonF(QRectF(0, 0, 10, 10)));
+    const QPolygonF touching(QRectF(10, 2, 3, 3));
+    EXPECT_TRUE(rect.clipped(touching).isEmpty() || rect.clipped(touching).boundingRect().width() == 0);
+    const QPolygonF straddling(QRectF(10 - 1e-12, 2, 3, 3));
+    const QPolygonF sliver = rect.clipped(straddling);
+    ASSERT_GE(sliver.size(), 3);
+    EXPECT_LE(sliver.boundingRect().right(), 10);
+}
+
+// An ellipse made for lines and points cuts and tells them as one made for
+// polygons does, and cuts no polygon.
+TEST(ConvexOutline, EllipseForLinesAndPointsNeedsNoCorners)
+{
+    const QRectF box(3, 7, 140, 90);
+    const ConvexOutline full = ConvexOutline::ellipse(box);
+    const ConvexOutline light = ConvexOutline::ellipse(box, ConvexOutline::Cutting::linesAndPoints);
+    for (const QLineF& line : {QLineF(-10, 50, 200, 50), QLineF(0, 0, 150, 100), QLineF(-5, -5, 1, 1)})
+        EXPECT_EQ(light.clip(line), full.clip(line));
+    for (const QPointF& p : {QPointF(73, 52), QPointF(4, 8), QPointF(142, 52), QPointF(143.5, 52)})
+        EXPECT_EQ(light.contains(p), full.contains(p));
+    EXPECT_TRUE(light.clipped(QPolygonF(QRectF(60, 40, 10, 10))).isEmpty());
+    EXPECT_FALSE(ConvexOutline::ellipse(QRectF(0, 0, 10, 0), ConvexOutline::Cutting::linesAndPoints).contains({5, 0}));
 }
 
 } // namespace
