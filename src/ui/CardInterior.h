@@ -4,7 +4,8 @@
 
 namespace korvel {
 
-// The inside of a floating card, away from its rounded corners and border,
+// The inside of a floating card, away from its rounded corners and border
+// (a cross: the corners are cut out by its mask),
 // as a widget that paints every pixel it covers in the card colour. Being
 // opaque, it tells the window that the canvas under it never shows through,
 // so a pan of the canvas need not paint the card and its buttons again
