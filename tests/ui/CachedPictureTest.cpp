@@ -4,6 +4,7 @@
 #include "ui/Color.h"
 #include "ui/FloatingCard.h"
 #include "ui/IconButton.h"
+#include "ui/NameButton.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -114,6 +115,76 @@ TEST_F(CachedPictureTest, CardOverItsShadowLooksAsOverTheWholeShadow)
     FloatingCard::paintBody(painter, card.size(), Color::themeCard().current(), Color::themeBorderLight().current());
     painter.end();
     EXPECT_LE(test::largestChannelDifference(rendered(window), expected), 1);
+}
+
+// The shadows of the bars keep to the pixels their blur colours: the shadow
+// widget leaves out its clear margin, and the pair still looks like the whole
+// shadow with the card over it.
+TEST_F(CachedPictureTest, ShadowKeepsToThePixelsItColours)
+{
+    const FloatingCard::Shadow looks[] = {{0.05, 24, 10}, {0.04, 12, 4}};
+    for (const FloatingCard::Shadow& look : looks) {
+        QWidget window;
+        window.resize(420, 260);
+        FloatingCard card(look, &window);
+        card.place(QRect(60, 60, 230, 54));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        const QImage whole = CardShadow::render(card.size(), FloatingCard::radius, look.opacity, look.blur, 1);
+        QImage expected = backdrop(window.size());
+        QPainter painter(&expected);
+        painter.drawImage(card.shadow()->pos(), whole);
+        painter.translate(card.pos());
+        FloatingCard::paintBody(painter, card.size(), Color::themeCard().current(), Color::themeBorderLight().current());
+        painter.end();
+        // The card's kept body rounds its antialiased corners once more
+        // (see above): two levels at most.
+        EXPECT_LE(test::largestChannelDifference(rendered(window), expected), 2) << look.blur;
+
+        // The widget's mask lies within the coloured pixels' rectangle,
+        // which is smaller than the widget.
+        const QRect coloured = CardShadow::colouredPart(whole);
+        const QRect masked = card.shadow()->mask().boundingRect();
+        EXPECT_TRUE(coloured.contains(masked)) << look.blur;
+        EXPECT_LT(qint64(coloured.width()) * coloured.height(), qint64(whole.width()) * whole.height()) << look.blur;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (qAlpha(whole.pixel(x, y)) > 0)
+                    ASSERT_TRUE(coloured.contains(x, y)) << look.blur << " at " << x << ", " << y;
+    }
+}
+
+// The name button keeps its look as a picture; after any change it looks
+// like a new button set straight to the final state.
+TEST_F(CachedPictureTest, NameButtonShowsItsCurrentState)
+{
+    struct State {
+        QString name;
+        bool down;
+        Appearance appearance;
+    };
+    const State states[] = {{QStringLiteral("Untitled"), false, Appearance::Light},
+                            {QStringLiteral("Plans for May"), false, Appearance::Light},
+                            {QStringLiteral("Plans for May"), true, Appearance::Light},
+                            {QStringLiteral("Plans for May"), false, Appearance::Dark}};
+    const auto apply = [](NameButton& button, const State& s) {
+        button.setText(s.name);
+        button.setDown(s.down);
+        button.resize(button.sizeHint());
+    };
+    NameButton kept;
+    QImage previous;
+    for (const State& s : states) {
+        Theme::shared().setAppearance(s.appearance);
+        apply(kept, s);
+        NameButton fresh;
+        apply(fresh, s);
+        const QImage now = rendered(kept);
+        EXPECT_EQ(test::largestChannelDifference(now, rendered(fresh)), 0) << qPrintable(s.name) << s.down;
+        EXPECT_NE(now, previous) << "each state looks different from the one before";
+        previous = now;
+    }
 }
 
 // A card hidden before its window is shown casts no shadow; the shadow
