@@ -45,21 +45,21 @@ QRegion transposed(const QRegion& region)
     return out;
 }
 
-// The pixels a move `by` of the pixels of `piece` alone uncovers in it.
-qint64 uncovered(const QRect& piece, QPoint by)
+// The pixels a move `by` of the pixels of `rect` alone uncovers in it.
+qint64 uncovered(const QRect& rect, QPoint by)
 {
-    const qint64 w = piece.width();
-    const qint64 h = piece.height();
+    const qint64 w = rect.width();
+    const qint64 h = rect.height();
     const qint64 dx = std::min<qint64>(std::abs(by.x()), w);
     const qint64 dy = std::min<qint64>(std::abs(by.y()), h);
     return dx * h + dy * w - dx * dy;
 }
 
-qint64 uncovered(const QList<QRect>& pieces, QPoint by)
+qint64 uncovered(const QList<QRect>& rects, QPoint by)
 {
     qint64 sum = 0;
-    for (const QRect& piece : pieces)
-        sum += uncovered(piece, by);
+    for (const QRect& rect : rects)
+        sum += uncovered(rect, by);
     return sum;
 }
 
@@ -111,7 +111,7 @@ QRegion UncoveredScroll::showingPart(const QWidget& widget)
     return coveredPart(widget) - opaquePart(widget);
 }
 
-QList<QRect> UncoveredScroll::pieces(const QRegion& whole, const QRegion& covered, QPoint by)
+QList<QRect> UncoveredScroll::scrollRects(const QRegion& whole, const QRegion& covered, QPoint by)
 {
     // A region keeps its rectangles in rows: every edge of what covers the
     // widget cuts the rows beside it too. Cut in columns instead, the edges
@@ -132,8 +132,8 @@ void UncoveredScroll::scroll(QWidget& widget, QPoint by)
         widget.scroll(by.x(), by.y(), widget.rect());
         return;
     }
-    for (const QRect& piece : pieces(QRegion(widget.rect()), covered, by))
-        widget.scroll(by.x(), by.y(), piece);
+    for (const QRect& rect : scrollRects(QRegion(widget.rect()), covered, by))
+        widget.scroll(by.x(), by.y(), rect);
     widget.update(covered - opaquePart(widget));
 }
 

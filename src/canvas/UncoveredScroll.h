@@ -30,7 +30,7 @@ public:
     // Rectangles that make up `whole` without `covered`, cut so that moving
     // each by `by` on its own uncovers as few pixels as a cut in rows or in
     // columns can.
-    static QList<QRect> pieces(const QRegion& whole, const QRegion& covered, QPoint by);
+    static QList<QRect> scrollRects(const QRegion& whole, const QRegion& covered, QPoint by);
 
 private:
     // The part of `widget` that opaque widgets above it hide.

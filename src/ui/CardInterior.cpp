@@ -32,8 +32,8 @@ void CardInterior::fit(QSize size, double radius)
 void CardInterior::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    for (const QRect& part : event->region())
-        painter.fillRect(part, Color::themeCard().current());
+    for (const QRect& rect : event->region())
+        painter.fillRect(rect, Color::themeCard().current());
 }
 
 } // namespace korvel

@@ -100,14 +100,14 @@ void CardShadow::refresh()
 {
     const int s = spread();
     m_image = render(size() - QSize(2 * s, 2 * s), m_radius, m_opacity, m_blur, devicePixelRatioF());
-    setMask(QRegion(colouredPart(m_image)) - hiddenByCard());
+    setMask(QRegion(colouredRect(m_image)) - hiddenByCard());
 }
 
-QRect CardShadow::colouredPart(const QImage& shadow)
+QRect CardShadow::colouredRect(const QImage& shadow)
 {
     // The smallest rectangle around the pixels the blur reached. A rectangle,
     // not their exact outline: every edge of what lies over the canvas cuts
-    // the strips a pan moves into more pieces, and each piece paints a strip
+    // the strips a pan moves into more rectangles, and each paints a strip
     // of its own.
     int top = shadow.height();
     int bottom = -1;
@@ -143,12 +143,12 @@ void CardShadow::paintEvent(QPaintEvent* event)
         m_image = render(size() - QSize(2 * s, 2 * s), m_radius, m_opacity, m_blur, ratio);
         QMetaObject::invokeMethod(this, &CardShadow::refresh, Qt::QueuedConnection);
     }
-    // Plain copies of the asked-for parts, which the mask keeps to the
+    // Plain copies of the asked-for rectangles, which the mask keeps to the
     // coloured pixels the card does not hide: a clip would send the whole
     // picture through the slower general path.
     QPainter painter(this);
-    for (const QRect& part : event->region())
-        painter.drawImage(part, m_image, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, m_image, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 QRegion CardShadow::hiddenByCard() const

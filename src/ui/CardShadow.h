@@ -26,7 +26,7 @@ public:
 
     // The rectangle around the pixels of `shadow` that the blur coloured,
     // in logical pixels.
-    static QRect colouredPart(const QImage& shadow);
+    static QRect colouredRect(const QImage& shadow);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

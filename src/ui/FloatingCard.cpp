@@ -42,12 +42,12 @@ void FloatingCard::paintEvent(QPaintEvent* event)
     const qreal ratio = devicePixelRatioF();
     const QPixmap& body = m_body.picture({fill, border}, size(), ratio,
                                          [&](QPainter& painter) { paintBody(painter, size(), fill, border); });
-    // Only the asked-for parts: a pan step repaints the card's thin rim, and
+    // Only the asked-for rectangles: a pan step repaints the card's thin rim, and
     // a copy of the whole picture through that clip costs what the picture
     // covers.
     QPainter painter(this);
-    for (const QRect& part : event->region())
-        painter.drawPixmap(part, body, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    for (const QRect& rect : event->region())
+        painter.drawPixmap(rect, body, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 void FloatingCard::resizeEvent(QResizeEvent* event)

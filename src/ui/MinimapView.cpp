@@ -28,7 +28,7 @@ QPainterPath roundedShape(QSize size)
     return shape;
 }
 
-// The part of a widget of `size` where its rounded outline lies: the corner
+// Where the rounded outline of a widget of `size` lies: the corner
 // squares and the outermost pixels. The shape covers everything else whole,
 // and its border touches nothing else. As a region, no pixel is in it twice:
 // a blend or a cut applied twice would darken or thin it.
@@ -38,18 +38,18 @@ QRegion rim(QSize size)
     const int w = size.width();
     const int h = size.height();
     QRegion rim;
-    for (const QRect& part : {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c),
+    for (const QRect& r : {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c),
                               QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
-        rim += part;
+        rim += r;
     return rim;
 }
 
-// Copies the parts of `picture` within `parts` to where they stand.
-void drawParts(QPainter& painter, const QPixmap& picture, const QRegion& parts)
+// Copies what `picture` holds within `area` to where it stands.
+void drawWithin(QPainter& painter, const QPixmap& picture, const QRegion& area)
 {
     const qreal ratio = picture.devicePixelRatio();
-    for (const QRect& part : parts)
-        painter.drawPixmap(QRectF(part), picture, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    for (const QRect& r : area)
+        painter.drawPixmap(QRectF(r), picture, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
 
 } // namespace
@@ -252,7 +252,7 @@ void MinimapView::paintEvent(QPaintEvent* event)
         const QRect coloured = (boxesPlace(*b, *s).toAlignedRect() | outline(*view).boundingRect()) & rect();
         painter.drawImage(coloured, m_content, QRectF(QPointF(coloured.topLeft()) * ratio, QSizeF(coloured.size()) * ratio));
     }
-    drawParts(painter, frame, rim(size()));
+    drawWithin(painter, frame, rim(size()));
     m_boundsShown = b && s ? b : std::nullopt;
     m_outlineShown = view ? outline(*view) : QRegion();
 }
@@ -285,7 +285,7 @@ void MinimapView::paintContent(const QRect& area, const QRectF& bounds, double s
     // pixels everywhere but at its corners and, at a ratio that is not
     // whole, its outermost pixels; only those are cut.
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    drawParts(painter, shape, rim(size()) & area);
+    drawWithin(painter, shape, rim(size()) & area);
 }
 
 void MinimapView::mousePressEvent(QMouseEvent* event)

@@ -61,11 +61,11 @@ TEST(UncoveredScrollTest, CoveredPartIsWhatVisibleWidgetsAboveCover)
     EXPECT_EQ(UncoveredScroll::coveredPart(*s.target), QRegion(90, 40, 10, 10));
 }
 
-// The pieces a pan moves one by one make up exactly the uncovered part, and
+// The rectangles a pan moves one by one make up exactly what is uncovered, and
 // they are cut along the move: a move along one axis cuts only across the
 // other, so it uncovers no more than its strips at the widget's edges and
 // beside what covers it.
-TEST(UncoveredScrollTest, PiecesTileTheUncoveredPartCutAlongTheMove)
+TEST(UncoveredScrollTest, ScrollRectsTileWhatIsUncoveredCutAlongTheMove)
 {
     const QRegion whole(0, 0, 1000, 600);
     // A bar across the top middle, a card at the bottom left, one at the
@@ -83,22 +83,23 @@ TEST(UncoveredScrollTest, PiecesTileTheUncoveredPartCutAlongTheMove)
         {{9, 4}, std::nullopt},
     };
     for (const Case& c : cases) {
-        const QList<QRect> pieces = UncoveredScroll::pieces(whole, covered, c.by);
+        const QList<QRect> rects = UncoveredScroll::scrollRects(whole, covered, c.by);
         QRegion tiled;
         qint64 area = 0;
         qint64 uncovered = 0;
-        for (const QRect& piece : pieces) {
-            tiled += piece;
-            area += qint64(piece.width()) * piece.height();
-            const qint64 dx = std::min(std::abs(c.by.x()), piece.width());
-            const qint64 dy = std::min(std::abs(c.by.y()), piece.height());
-            uncovered += dx * piece.height() + dy * piece.width() - dx * dy;
+        for (const QRect& rect : rects) {
+            tiled += rect;
+            area += qint64(rect.width()) * rect.height();
+            const qint64 dx = std::min(std::abs(c.by.x()), rect.width());
+            const qint64 dy = std::min(std::abs(c.by.y()), rect.height());
+            uncovered += dx * rect.height() + dy * rect.width() - dx * dy;
         }
         const QString what = QStringLiteral("by %1, %2").arg(c.by.x()).arg(c.by.y());
         EXPECT_EQ(tiled, whole - covered) << qPrintable(what);
         EXPECT_EQ(area, 1000 * 600 - 400 * 60 - 200 * 80 - 180 * 130) << qPrintable(what) << " no pixel twice";
-        if (c.uncovers)
+        if (c.uncovers) {
             EXPECT_EQ(uncovered, *c.uncovers) << qPrintable(what);
+        }
     }
 }
 
