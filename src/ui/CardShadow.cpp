@@ -96,10 +96,15 @@ void CardShadow::resizeEvent(QResizeEvent* event)
     refresh();
 }
 
-void CardShadow::refresh()
+QImage CardShadow::renderAt(qreal devicePixelRatio) const
 {
     const int s = spread();
-    m_image = render(size() - QSize(2 * s, 2 * s), m_radius, m_opacity, m_blur, devicePixelRatioF());
+    return render(size() - QSize(2 * s, 2 * s), m_radius, m_opacity, m_blur, devicePixelRatio);
+}
+
+void CardShadow::refresh()
+{
+    m_image = renderAt(devicePixelRatioF());
     setMask(QRegion(colouredRect(m_image)) - hiddenByCard());
 }
 
@@ -139,8 +144,7 @@ void CardShadow::paintEvent(QPaintEvent* event)
     const qreal ratio = devicePixelRatioF();
     if (m_image.isNull() || m_image.devicePixelRatio() != ratio) {
         // Another screen: the mask follows once this paint is over.
-        const int s = spread();
-        m_image = render(size() - QSize(2 * s, 2 * s), m_radius, m_opacity, m_blur, ratio);
+        m_image = renderAt(ratio);
         QMetaObject::invokeMethod(this, &CardShadow::refresh, Qt::QueuedConnection);
     }
     // Plain copies of the asked-for rectangles, which the mask keeps to the

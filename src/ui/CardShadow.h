@@ -34,6 +34,8 @@ protected:
 
 private:
     int spread() const;
+    // The shadow for the widget's current size at `devicePixelRatio`.
+    QImage renderAt(qreal devicePixelRatio) const;
     // Renders the shadow for the current size and ratio and keeps the
     // widget (by its mask) to the pixels it colours outside the card.
     void refresh();
