@@ -34,23 +34,16 @@ QSize NameButton::sizeHint() const
 
 void NameButton::paintEvent(QPaintEvent*)
 {
-    const Look now{text(), font(), isDown(), Color::themeTextPrimary().current(), Color::themeTextMuted().current()};
-    const QPixmap& picture = m_picture.picture(now, size(), devicePixelRatioF(),
-                                               [&](QPainter& painter) { paintLook(painter, now); });
-    QPainter(this).drawPixmap(QPointF(0, 0), picture);
-}
-
-void NameButton::paintLook(QPainter& painter, const Look& look) const
-{
-    if (look.down)
+    QPainter painter(this);
+    if (isDown())
         painter.setOpacity(0.6);
-    painter.setFont(look.font);
-    const QFontMetrics metrics(look.font);
-    const int textWidth = metrics.horizontalAdvance(look.text);
-    painter.setPen(look.name);
-    painter.drawText(QRect(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, look.text);
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(text());
+    painter.setPen(Color::themeTextPrimary().current());
+    painter.drawText(QRect(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     const QRect pencil(textWidth + kSpacing, (height() - kPencil) / 2, kPencil, kPencil);
-    painter.drawPixmap(pencil, Icons::pixmap(QStringLiteral("pencil"), look.pencil, pencil.size(), devicePixelRatioF()));
+    painter.drawPixmap(pencil, Icons::pixmap(QStringLiteral("pencil"), Color::themeTextMuted().current(),
+                                             pencil.size(), devicePixelRatioF()));
 }
 
 } // namespace korvel

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "ui/CachedPicture.h"
-
 #include <QAbstractButton>
-#include <QColor>
 
 namespace korvel {
 
@@ -18,21 +15,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    // What the look depends on; the canvas repaints the button under every
-    // pan step, and laying out the name each time is what a step would cost.
-    struct Look {
-        QString text;
-        QFont font;
-        bool down;
-        QColor name;
-        QColor pencil;
-        bool operator==(const Look&) const = default;
-    };
-    void paintLook(QPainter& painter, const Look& look) const;
-
-    CachedPicture<Look> m_picture;
 };
 
 } // namespace korvel

@@ -4,7 +4,6 @@
 #include "ui/Color.h"
 #include "ui/FloatingCard.h"
 #include "ui/IconButton.h"
-#include "ui/NameButton.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -160,38 +159,6 @@ TEST_F(CachedPictureTest, ShadowKeepsToThePixelsItColours)
                 if (qAlpha(whole.pixel(x, y)) > 0) {
                     ASSERT_TRUE(coloured.contains(x, y)) << look.blur << " at " << x << ", " << y;
                 }
-    }
-}
-
-// The name button keeps its look as a picture; after any change it looks
-// like a new button set straight to the final state.
-TEST_F(CachedPictureTest, NameButtonShowsItsCurrentState)
-{
-    struct State {
-        QString name;
-        bool down;
-        Appearance appearance;
-    };
-    const State states[] = {{QStringLiteral("Untitled"), false, Appearance::Light},
-                            {QStringLiteral("Plans for May"), false, Appearance::Light},
-                            {QStringLiteral("Plans for May"), true, Appearance::Light},
-                            {QStringLiteral("Plans for May"), false, Appearance::Dark}};
-    const auto apply = [](NameButton& button, const State& s) {
-        button.setText(s.name);
-        button.setDown(s.down);
-        button.resize(button.sizeHint());
-    };
-    NameButton kept;
-    QImage previous;
-    for (const State& s : states) {
-        Theme::shared().setAppearance(s.appearance);
-        apply(kept, s);
-        NameButton fresh;
-        apply(fresh, s);
-        const QImage now = rendered(kept);
-        EXPECT_EQ(test::largestChannelDifference(now, rendered(fresh)), 0) << qPrintable(s.name) << s.down;
-        EXPECT_NE(now, previous) << "each state looks different from the one before";
-        previous = now;
     }
 }
 
