@@ -1,6 +1,8 @@
 #include "canvas/UncoveredScroll.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 
 namespace korvel {
 
@@ -28,6 +30,37 @@ void addOpaque(const QWidget& w, QPoint origin, const QRegion& clip, QRegion& op
         if (child && !child->isWindow() && child->isVisible())
             addOpaque(*child, origin + child->pos(), inside, opaque);
     }
+}
+
+QRect transposed(const QRect& r)
+{
+    return {r.y(), r.x(), r.height(), r.width()};
+}
+
+QRegion transposed(const QRegion& region)
+{
+    QRegion out;
+    for (const QRect& r : region)
+        out += transposed(r);
+    return out;
+}
+
+// The pixels a move `by` of the pixels of `rect` alone uncovers in it.
+qint64 uncovered(const QRect& rect, QPoint by)
+{
+    const qint64 w = rect.width();
+    const qint64 h = rect.height();
+    const qint64 dx = std::min<qint64>(std::abs(by.x()), w);
+    const qint64 dy = std::min<qint64>(std::abs(by.y()), h);
+    return dx * h + dy * w - dx * dy;
+}
+
+qint64 uncovered(const QList<QRect>& rects, QPoint by)
+{
+    qint64 sum = 0;
+    for (const QRect& rect : rects)
+        sum += uncovered(rect, by);
+    return sum;
 }
 
 } // namespace
@@ -78,6 +111,20 @@ QRegion UncoveredScroll::showingPart(const QWidget& widget)
     return coveredPart(widget) - opaquePart(widget);
 }
 
+QList<QRect> UncoveredScroll::scrollRects(const QRegion& whole, const QRegion& covered, QPoint by)
+{
+    // A region keeps its rectangles in rows: every edge of what covers the
+    // widget cuts the rows beside it too. Cut in columns instead, the edges
+    // cut the columns above and below; the way whose strips are smaller
+    // wins.
+    const QRegion rows = whole - covered;
+    QList<QRect> inRows(rows.begin(), rows.end());
+    QList<QRect> inColumns;
+    for (const QRect& r : transposed(whole) - transposed(covered))
+        inColumns.append(transposed(r));
+    return uncovered(inColumns, by) < uncovered(inRows, by) ? inColumns : inRows;
+}
+
 void UncoveredScroll::scroll(QWidget& widget, QPoint by)
 {
     const QRegion covered = coveredPart(widget);
@@ -85,8 +132,8 @@ void UncoveredScroll::scroll(QWidget& widget, QPoint by)
         widget.scroll(by.x(), by.y(), widget.rect());
         return;
     }
-    for (const QRect& part : QRegion(widget.rect()) - covered)
-        widget.scroll(by.x(), by.y(), part);
+    for (const QRect& rect : scrollRects(QRegion(widget.rect()), covered, by))
+        widget.scroll(by.x(), by.y(), rect);
     widget.update(covered - opaquePart(widget));
 }
 

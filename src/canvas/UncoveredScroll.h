@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
 
 class QWidget;
@@ -24,6 +26,11 @@ public:
     // The part of the covered part that no opaque widget above (one that
     // paints all its pixels, Qt::WA_OpaquePaintEvent) hides.
     static QRegion showingPart(const QWidget& widget);
+
+    // Rectangles that make up `whole` without `covered`, cut so that moving
+    // each by `by` on its own uncovers as few pixels as a cut in rows or in
+    // columns can.
+    static QList<QRect> scrollRects(const QRegion& whole, const QRegion& covered, QPoint by);
 
 private:
     // The part of `widget` that opaque widgets above it hide.

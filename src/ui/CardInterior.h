@@ -4,11 +4,12 @@
 
 namespace korvel {
 
-// The inside of a floating card, away from its rounded corners and border,
-// as a widget that paints every pixel it covers in the card colour. Being
-// opaque, it tells the window that the canvas under it never shows through,
-// so a pan of the canvas need not paint the card and its buttons again
-// there. The pointer passes through to the card.
+// The inside of a floating card, away from its border, as a widget that
+// paints every pixel it covers in the card colour; its mask cuts out the
+// rounded corners, leaving a cross. Being opaque, it tells the window that
+// the canvas under it never shows through, so a pan of the canvas need not
+// paint the card and its buttons again there. The pointer passes through to
+// the card.
 class CardInterior : public QWidget {
     Q_OBJECT
 public:

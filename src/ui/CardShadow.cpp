@@ -1,7 +1,9 @@
 #include "ui/CardShadow.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -88,18 +90,69 @@ QImage CardShadow::render(QSize size, double radius, double opacity, double blur
     return shadow;
 }
 
-void CardShadow::paintEvent(QPaintEvent*)
+void CardShadow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+QImage CardShadow::renderAt(qreal devicePixelRatio) const
 {
     const int s = spread();
-    const QSize card = size() - QSize(2 * s, 2 * s);
+    return render(size() - QSize(2 * s, 2 * s), m_radius, m_opacity, m_blur, devicePixelRatio);
+}
+
+void CardShadow::refresh()
+{
+    m_image = renderAt(devicePixelRatioF());
+    setMask(QRegion(colouredRect(m_image)) - hiddenByCard());
+}
+
+QRect CardShadow::colouredRect(const QImage& shadow)
+{
+    // The smallest rectangle around the pixels the blur reached. A rectangle,
+    // not their exact outline: every edge of what lies over the canvas cuts
+    // the strips a pan moves into more rectangles, and each paints a strip
+    // of its own.
+    int top = shadow.height();
+    int bottom = -1;
+    int left = shadow.width();
+    int right = -1;
+    for (int y = 0; y < shadow.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shadow.constScanLine(y));
+        int first = 0;
+        while (first < shadow.width() && qAlpha(line[first]) == 0)
+            ++first;
+        if (first == shadow.width())
+            continue;
+        int last = shadow.width() - 1;
+        while (qAlpha(line[last]) == 0)
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0)
+        return {};
+    const qreal ratio = shadow.devicePixelRatio();
+    return QRectF(left / ratio, top / ratio, (right - left + 1) / ratio, (bottom - top + 1) / ratio).toAlignedRect();
+}
+
+void CardShadow::paintEvent(QPaintEvent* event)
+{
     const qreal ratio = devicePixelRatioF();
-    if (m_image.isNull() || m_image.devicePixelRatio() != ratio || m_image.size() != size() * ratio)
-        m_image = render(card, m_radius, m_opacity, m_blur, ratio);
-    // Plain copies of the uncovered parts: a clip would send the whole
+    if (m_image.isNull() || m_image.devicePixelRatio() != ratio) {
+        // Another screen: the mask follows once this paint is over.
+        m_image = renderAt(ratio);
+        QMetaObject::invokeMethod(this, &CardShadow::refresh, Qt::QueuedConnection);
+    }
+    // Plain copies of the asked-for rectangles, which the mask keeps to the
+    // coloured pixels the card does not hide: a clip would send the whole
     // picture through the slower general path.
     QPainter painter(this);
-    for (const QRect& part : QRegion(rect()) - hiddenByCard())
-        painter.drawImage(part, m_image, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, m_image, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 QRegion CardShadow::hiddenByCard() const

@@ -5,6 +5,7 @@
 #include "ui/Color.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace korvel {
@@ -34,13 +35,19 @@ void FloatingCard::paintBody(QPainter& painter, QSize size, const QColor& fill, 
     painter.drawRoundedRect(card, radius, radius);
 }
 
-void FloatingCard::paintEvent(QPaintEvent*)
+void FloatingCard::paintEvent(QPaintEvent* event)
 {
     const QColor fill = Color::themeCard().current();
     const QColor border = Color::themeBorderLight().current();
-    const QPixmap& body = m_body.picture({fill, border}, size(), devicePixelRatioF(),
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap& body = m_body.picture({fill, border}, size(), ratio,
                                          [&](QPainter& painter) { paintBody(painter, size(), fill, border); });
-    QPainter(this).drawPixmap(QPointF(0, 0), body);
+    // Only the asked-for rectangles: a pan step repaints the card's thin rim, and
+    // a copy of the whole picture through that clip costs what the picture
+    // covers.
+    QPainter painter(this);
+    for (const QRect& rect : event->region())
+        painter.drawPixmap(rect, body, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 void FloatingCard::resizeEvent(QResizeEvent* event)

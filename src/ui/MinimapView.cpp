@@ -28,6 +28,30 @@ QPainterPath roundedShape(QSize size)
     return shape;
 }
 
+// Where the rounded outline of a widget of `size` lies: the corner
+// squares and the outermost pixels. The shape covers everything else whole,
+// and its border touches nothing else. As a region, no pixel is in it twice:
+// a blend or a cut applied twice would darken or thin it.
+QRegion rim(QSize size)
+{
+    const int c = int(std::ceil(kCorner));
+    const int w = size.width();
+    const int h = size.height();
+    QRegion rim;
+    for (const QRect& r : {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c),
+                              QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
+        rim += r;
+    return rim;
+}
+
+// Copies what `picture` holds within `area` to where it stands.
+void drawWithin(QPainter& painter, const QPixmap& picture, const QRegion& area)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    for (const QRect& r : area)
+        painter.drawPixmap(QRectF(r), picture, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+}
+
 } // namespace
 
 MinimapView::MinimapView(Scene& scene, AppState& appState, QWidget* parent)
@@ -217,12 +241,18 @@ void MinimapView::paintEvent(QPaintEvent* event)
         painter.drawPath(roundedShape(size()));
     });
     // Plain copies of kept layers: no clip path, which would send every
-    // pixel through the slower general path.
+    // pixel through the slower general path. The background covers every
+    // pixel, so it replaces what was there rather than being blended; the
+    // content and the border are blended only where they can colour anything.
     QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawPixmap(QPointF(0, 0), background);
-    if (view)
-        painter.drawImage(QPointF(0, 0), m_content);
-    painter.drawPixmap(QPointF(0, 0), frame);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (view) {
+        const QRect coloured = (boxesPlace(*b, *s).toAlignedRect() | outline(*view).boundingRect()) & rect();
+        painter.drawImage(coloured, m_content, QRectF(QPointF(coloured.topLeft()) * ratio, QSizeF(coloured.size()) * ratio));
+    }
+    drawWithin(painter, frame, rim(size()));
     m_boundsShown = b && s ? b : std::nullopt;
     m_outlineShown = view ? outline(*view) : QRegion();
 }
@@ -255,14 +285,7 @@ void MinimapView::paintContent(const QRect& area, const QRectF& bounds, double s
     // pixels everywhere but at its corners and, at a ratio that is not
     // whole, its outermost pixels; only those are cut.
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    const int c = int(std::ceil(kCorner));
-    const int w = width();
-    const int h = height();
-    for (const QRect& part : {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c),
-                              QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)}) {
-        if (part.intersects(area))
-            painter.drawPixmap(QRectF(part), shape, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
-    }
+    drawWithin(painter, shape, rim(size()) & area);
 }
 
 void MinimapView::mousePressEvent(QMouseEvent* event)

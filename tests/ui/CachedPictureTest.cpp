@@ -32,6 +32,31 @@ QImage rendered(QWidget& widget)
     return image;
 }
 
+// A shown window of `size` with a card at `place`.
+struct ShownCard {
+    ShownCard(const FloatingCard::Shadow& look, QSize size, const QRect& place)
+        : card(look, &window)
+    {
+        window.resize(size);
+        card.place(place);
+        window.show();
+    }
+    QWidget window;
+    FloatingCard card;
+};
+
+// A window of `size` showing `card` painted straight over its whole shadow.
+QImage overWholeShadow(const FloatingCard& card, const FloatingCard::Shadow& look, QSize size)
+{
+    QImage expected = backdrop(size);
+    QPainter painter(&expected);
+    painter.drawImage(card.shadow()->pos(),
+                      CardShadow::render(card.size(), FloatingCard::radius, look.opacity, look.blur, 1));
+    painter.translate(card.pos());
+    FloatingCard::paintBody(painter, card.size(), Color::themeCard().current(), Color::themeBorderLight().current());
+    return expected;
+}
+
 class CachedPictureTest : public ::testing::Test {
 protected:
     ~CachedPictureTest() override { Theme::shared().setAppearance(Appearance::Light); }
@@ -99,21 +124,42 @@ TEST_F(CachedPictureTest, IconButtonShowsItsCurrentState)
 TEST_F(CachedPictureTest, CardOverItsShadowLooksAsOverTheWholeShadow)
 {
     const FloatingCard::Shadow look{0.2, 12, 4};
-    QWidget window;
-    window.resize(320, 200);
-    FloatingCard card(look, &window);
-    card.place(QRect(40, 40, 230, 54));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownCard shown(look, {320, 200}, QRect(40, 40, 230, 54));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
 
-    QImage expected = backdrop(window.size());
-    QPainter painter(&expected);
-    painter.drawImage(card.shadow()->pos(),
-                      CardShadow::render(card.size(), FloatingCard::radius, look.opacity, look.blur, 1));
-    painter.translate(card.pos());
-    FloatingCard::paintBody(painter, card.size(), Color::themeCard().current(), Color::themeBorderLight().current());
-    painter.end();
-    EXPECT_LE(test::largestChannelDifference(rendered(window), expected), 1);
+    EXPECT_LE(test::largestChannelDifference(rendered(shown.window), overWholeShadow(shown.card, look, {320, 200})), 1);
+}
+
+// The shadows of the bars keep to the pixels their blur colours: the shadow
+// widget leaves out its clear margin, and the pair still looks like the whole
+// shadow with the card over it.
+TEST_F(CachedPictureTest, ShadowKeepsToThePixelsItColours)
+{
+    const FloatingCard::Shadow looks[] = {{0.05, 24, 10}, {0.04, 12, 4}};
+    for (const FloatingCard::Shadow& look : looks) {
+        ShownCard shown(look, {420, 260}, QRect(60, 60, 230, 54));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+        const FloatingCard& card = shown.card;
+
+        // The card's kept body rounds its antialiased corners once more
+        // (see above): two levels at most.
+        EXPECT_LE(test::largestChannelDifference(rendered(shown.window), overWholeShadow(card, look, {420, 260})), 2)
+            << look.blur;
+
+        const QImage whole = CardShadow::render(card.size(), FloatingCard::radius, look.opacity, look.blur, 1);
+
+        // The widget's mask lies within the coloured pixels' rectangle,
+        // which is smaller than the widget.
+        const QRect coloured = CardShadow::colouredRect(whole);
+        const QRect masked = card.shadow()->mask().boundingRect();
+        EXPECT_TRUE(coloured.contains(masked)) << look.blur;
+        EXPECT_LT(qint64(coloured.width()) * coloured.height(), qint64(whole.width()) * whole.height()) << look.blur;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (qAlpha(whole.pixel(x, y)) > 0) {
+                    ASSERT_TRUE(coloured.contains(x, y)) << look.blur << " at " << x << ", " << y;
+                }
+    }
 }
 
 // A card hidden before its window is shown casts no shadow; the shadow
