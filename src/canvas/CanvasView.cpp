@@ -245,8 +245,9 @@ void CanvasView::showPan(const ViewTransform& before)
     }
     if (whole.isNull())
         return;
-    // Only the canvas's own pixels move: the in-place editor stays put.
-    UncoveredScroll::scroll(*this, whole);
+    // Only the canvas's own pixels move: the in-place editor and the
+    // shadows stay put.
+    UncoveredScroll::scroll(*this, whole, shadowArea());
     // The overlay moved along; painted again where it is, it comes out
     // exactly as a fresh paint would.
     update(overlayRect());
@@ -356,6 +357,35 @@ void CanvasView::paintEvent(QPaintEvent* event)
     if (const std::optional<QRectF> band = rubberBand())
         SelectionOverlay::drawRubberBand(painter, *band, view.zoom);
     m_bandShown = rubberBandRect();
+    paintShadows(painter, event->region());
+}
+
+void CanvasView::setShadows(QList<Shadow> shadows)
+{
+    const QRegion before = shadowArea();
+    m_shadows = std::move(shadows);
+    update(before + shadowArea());
+}
+
+QRegion CanvasView::shadowArea() const
+{
+    QRegion area;
+    for (const Shadow& shadow : m_shadows)
+        area += shadow.area;
+    return area;
+}
+
+void CanvasView::paintShadows(QPainter& painter, const QRegion& region) const
+{
+    // Plain copies of the rectangles asked for within each shadow's area: a
+    // clip would send the whole picture through the slower general path.
+    painter.resetTransform();
+    for (const Shadow& shadow : m_shadows) {
+        const qreal ratio = shadow.picture.devicePixelRatio();
+        for (const QRect& rect : region & shadow.area)
+            painter.drawImage(rect, shadow.picture,
+                              QRectF(QPointF(rect.topLeft() - shadow.at) * ratio, QSizeF(rect.size()) * ratio));
+    }
 }
 
 bool CanvasView::event(QEvent* event)

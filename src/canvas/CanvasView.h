@@ -4,6 +4,8 @@
 #include "canvas/ViewTransform.h"
 #include "editor/FileDialogs.h"
 
+#include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QTimer>
@@ -62,6 +64,21 @@ public:
     // points on its longer side; the select tool is active afterwards.
     void insertImage(QPointF world);
 
+    // A soft shadow of something floating over the canvas, painted by the
+    // canvas over its own frame: it stays where it is while the drawing
+    // pans under it, and costs no widget of its own at each pan step.
+    struct Shadow {
+        // Where the picture's top left lies in the view.
+        QPoint at;
+        QImage picture;
+        // The view pixels the picture colours that nothing opaque above
+        // the canvas hides; only those are painted.
+        QRegion area;
+    };
+    // Replaces the shadows; they are painted in this order.
+    void setShadows(QList<Shadow> shadows);
+    const QList<Shadow>& shadows() const { return m_shadows; }
+
     // Whether a press is being followed to its release.
     bool isDragging() const { return m_gesture != Gesture::none; }
     // The pixels kept between redraws.
@@ -115,6 +132,10 @@ private:
     QRect rubberBandRect() const;
     // The view pixels that cover the layer's device pixels `device`.
     QRegion viewRegion(const QRegion& device) const;
+    // Lays the shadows over what `region` painted, in view pixels.
+    void paintShadows(QPainter& painter, const QRegion& region) const;
+    // The view pixels the shadows colour.
+    QRegion shadowArea() const;
 
     Scene& m_scene;
     AppState& m_appState;
@@ -137,6 +158,7 @@ private:
     // Where the overlay and the rubber band were last painted.
     QRect m_overlayShown;
     QRect m_bandShown;
+    QList<Shadow> m_shadows;
     // The change being announced edits elements in place.
     bool m_editNoticed = false;
     // Set while the canvas moves the scroll itself: it shows the move.

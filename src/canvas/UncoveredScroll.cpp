@@ -125,9 +125,9 @@ QList<QRect> UncoveredScroll::scrollRects(const QRegion& whole, const QRegion& c
     return uncovered(inColumns, by) < uncovered(inRows, by) ? inColumns : inRows;
 }
 
-void UncoveredScroll::scroll(QWidget& widget, QPoint by)
+void UncoveredScroll::scroll(QWidget& widget, QPoint by, const QRegion& unmoved)
 {
-    const QRegion covered = coveredPart(widget);
+    const QRegion covered = coveredPart(widget) + (unmoved & widget.rect());
     if (covered.isEmpty()) {
         widget.scroll(by.x(), by.y(), widget.rect());
         return;

@@ -17,7 +17,9 @@ namespace korvel {
 // where an opaque widget above hides the widget: those pixels do not change.
 class UncoveredScroll {
 public:
-    static void scroll(QWidget& widget, QPoint by);
+    // The pixels of `unmoved` (what the widget paints at a fixed place over
+    // its content) are painted again rather than moved, like covered ones.
+    static void scroll(QWidget& widget, QPoint by, const QRegion& unmoved = {});
 
     // The part of `widget` under the visible widgets stacked above it (its
     // later siblings and those of its ancestors, by their masks when they

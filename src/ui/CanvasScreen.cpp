@@ -9,7 +9,9 @@
 #include "ui/TitleBar.h"
 #include "ui/Toolbar.h"
 
+#include <QEvent>
 #include <algorithm>
+#include <array>
 
 namespace korvel {
 
@@ -48,6 +50,8 @@ CanvasScreen::CanvasScreen(Scene& scene, AppState& appState, History& history, F
         if (!m_titleBar->isRenaming())
             m_canvas->setFocus(Qt::OtherFocusReason);
     });
+    for (FloatingCard* card : cards())
+        connect(card, &FloatingCard::shownChanged, this, &CanvasScreen::castShadows);
     placeBars();
 }
 
@@ -86,6 +90,15 @@ void CanvasScreen::endTextEditing()
         m_canvas->finishTextEditing();
 }
 
+bool CanvasScreen::event(QEvent* event)
+{
+    // The shadows are pictures at the screen's pixel ratio, which may
+    // differ once shown or on another screen.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+        castShadows();
+    return QWidget::event(event);
+}
+
 void CanvasScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -100,13 +113,29 @@ void CanvasScreen::placeBars()
     m_titleBar->setGeometry(0, 8, width(), titleHeight);
 
     const QSize tools = preferredSize(*m_toolbar);
-    m_toolbar->place(QRect(QPoint((width() - tools.width()) / 2, 8 + titleHeight + 10), tools));
+    m_toolbar->setGeometry(QRect(QPoint((width() - tools.width()) / 2, 8 + titleHeight + 10), tools));
 
     // The bottom row: both cards 16 from the edges, aligned at their bottoms.
     const QSize bottom = preferredSize(*m_bottomBar);
-    m_bottomBar->place(QRect(QPoint(16, height() - 16 - bottom.height()), bottom));
+    m_bottomBar->setGeometry(QRect(QPoint(16, height() - 16 - bottom.height()), bottom));
     const QSize minimap = preferredSize(*m_minimapPanel);
-    m_minimapPanel->place(QRect(QPoint(width() - 16 - minimap.width(), height() - 16 - minimap.height()), minimap));
+    m_minimapPanel->setGeometry(QRect(QPoint(width() - 16 - minimap.width(), height() - 16 - minimap.height()), minimap));
+    castShadows();
+}
+
+std::array<FloatingCard*, 3> CanvasScreen::cards() const
+{
+    return {m_toolbar, m_bottomBar, m_minimapPanel};
+}
+
+void CanvasScreen::castShadows()
+{
+    QList<CanvasView::Shadow> shadows;
+    for (FloatingCard* card : cards())
+        if (!card->isHidden())
+            shadows.append(card->shadow());
+    m_canvas->setShadows(std::move(shadows));
 }
 
 } // namespace korvel
+

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 
 namespace korvel {
 
@@ -8,6 +9,7 @@ class AppState;
 class BottomBar;
 class CanvasView;
 class FileDialogs;
+class FloatingCard;
 class History;
 class MinimapPanel;
 class Scene;
@@ -17,7 +19,8 @@ class Toolbar;
 // The canvas with its floating bars: the title bar and the toolbar at the
 // top, the bottom bar at the bottom left and the minimap panel at the bottom
 // right. Each bar is a child of its own placed over the canvas, so the
-// pointer reaches the canvas everywhere outside them.
+// pointer reaches the canvas everywhere outside them; the canvas paints the
+// cards' shadows.
 class CanvasScreen : public QWidget {
     Q_OBJECT
 public:
@@ -40,10 +43,15 @@ public:
     void fit();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeBars();
+    // Hands the canvas the shadows of the cards shown now.
+    void castShadows();
+    // The bars on cards, bottom to top.
+    std::array<FloatingCard*, 3> cards() const;
     // An in-place text edit ends before the history replaces the elements
     // it is bound to.
     void endTextEditing();

@@ -1,6 +1,5 @@
 #include "ui/CardShadow.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -46,16 +45,12 @@ void blurAlpha(QImage& alpha, int radius)
 
 } // namespace
 
-CardShadow::CardShadow(double radius, double opacity, double blur, double offsetY, QWidget* parent)
-    : QWidget(parent)
-    , m_radius(radius)
+CardShadow::CardShadow(double radius, double opacity, double blur, double offsetY)
+    : m_radius(radius)
     , m_opacity(opacity)
     , m_blur(blur)
     , m_offsetY(offsetY)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_NoSystemBackground);
 }
 
 int CardShadow::spread() const
@@ -63,10 +58,16 @@ int CardShadow::spread() const
     return int(std::ceil(m_blur * 1.5));
 }
 
-void CardShadow::follow(const QRect& card)
+CanvasView::Shadow CardShadow::castBy(const QRect& card, qreal devicePixelRatio)
 {
+    if (m_image.isNull() || m_cardSize != card.size() || m_image.devicePixelRatio() != devicePixelRatio) {
+        m_image = render(card.size(), m_radius, m_opacity, m_blur, devicePixelRatio);
+        m_cardSize = card.size();
+        m_coloured = colouredRect(m_image);
+    }
     const int s = spread();
-    setGeometry(card.adjusted(-s, -s, s, s).translated(0, int(std::lround(m_offsetY))));
+    const QPoint at = card.topLeft() + QPoint(-s, -s + int(std::lround(m_offsetY)));
+    return {at, m_image, QRegion(m_coloured.translated(at)) - hiddenByCard(card)};
 }
 
 QImage CardShadow::render(QSize size, double radius, double opacity, double blur, qreal devicePixelRatio)
@@ -88,24 +89,6 @@ QImage CardShadow::render(QSize size, double radius, double opacity, double blur
     QImage shadow = alpha.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     shadow.setDevicePixelRatio(devicePixelRatio);
     return shadow;
-}
-
-void CardShadow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    refresh();
-}
-
-QImage CardShadow::renderAt(qreal devicePixelRatio) const
-{
-    const int s = spread();
-    return render(size() - QSize(2 * s, 2 * s), m_radius, m_opacity, m_blur, devicePixelRatio);
-}
-
-void CardShadow::refresh()
-{
-    m_image = renderAt(devicePixelRatioF());
-    setMask(QRegion(colouredRect(m_image)) - hiddenByCard());
 }
 
 QRect CardShadow::colouredRect(const QImage& shadow)
@@ -139,27 +122,9 @@ QRect CardShadow::colouredRect(const QImage& shadow)
     return QRectF(left / ratio, top / ratio, (right - left + 1) / ratio, (bottom - top + 1) / ratio).toAlignedRect();
 }
 
-void CardShadow::paintEvent(QPaintEvent* event)
-{
-    const qreal ratio = devicePixelRatioF();
-    if (m_image.isNull() || m_image.devicePixelRatio() != ratio) {
-        // Another screen: the mask follows once this paint is over.
-        m_image = renderAt(ratio);
-        QMetaObject::invokeMethod(this, &CardShadow::refresh, Qt::QueuedConnection);
-    }
-    // Plain copies of the asked-for rectangles, which the mask keeps to the
-    // coloured pixels the card does not hide: a clip would send the whole
-    // picture through the slower general path.
-    QPainter painter(this);
-    for (const QRect& rect : event->region())
-        painter.drawImage(rect, m_image, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
-}
-
-QRegion CardShadow::hiddenByCard() const
+QRegion CardShadow::hiddenByCard(const QRect& card) const
 {
     // The card's body within its rounded corners and inside its border.
-    const int s = spread();
-    const QRect card = rect().adjusted(s, s, -s, -s).translated(0, -int(std::lround(m_offsetY)));
     const int r = int(std::ceil(m_radius));
     return QRegion(card.adjusted(r, 1, -r, -1)) + QRegion(card.adjusted(1, r, -1, -r));
 }

@@ -1,24 +1,24 @@
 #pragma once
 
+#include "canvas/CanvasView.h"
+
 #include <QImage>
+#include <QRect>
 #include <QRegion>
-#include <QWidget>
 
 namespace korvel {
 
 // The soft shadow under a floating card: black at a given opacity, blurred,
-// offset downward. The blur is computed once per card size and kept, so a
-// canvas frame that repaints under it only copies pixels, and none of those
-// the opaque card covers or the blur leaves clear: its mask keeps the widget
-// to the rest, so a pan paints the canvas again under no more than that.
-// The pointer passes through to the canvas.
-class CardShadow : public QWidget {
-    Q_OBJECT
+// offset downward. The canvas paints it beneath the card, so the pointer
+// still reaches the canvas there. The blur is computed once per card size
+// and kept, so a canvas frame that repaints under it only copies pixels, and
+// none of those the opaque card covers or the blur leaves clear.
+class CardShadow {
 public:
-    CardShadow(double radius, double opacity, double blur, double offsetY, QWidget* parent);
+    CardShadow(double radius, double opacity, double blur, double offsetY);
 
-    // Takes the place the shadow of a card at `card` covers.
-    void follow(const QRect& card);
+    // The shadow of a card at `card`, in the coordinates `card` is in.
+    CanvasView::Shadow castBy(const QRect& card, qreal devicePixelRatio);
 
     // The blurred shadow of a rounded rectangle of `size`, with `blur`
     // logical pixels of soft edge around it.
@@ -28,25 +28,19 @@ public:
     // in logical pixels.
     static QRect colouredRect(const QImage& shadow);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     int spread() const;
-    // The shadow for the widget's current size at `devicePixelRatio`.
-    QImage renderAt(qreal devicePixelRatio) const;
-    // Renders the shadow for the current size and ratio and keeps the
-    // widget (by its mask) to the pixels it colours outside the card.
-    void refresh();
-    // Where the opaque part of the card lies over the shadow.
-    QRegion hiddenByCard() const;
+    // Where the opaque part of a card at `card` lies.
+    QRegion hiddenByCard(const QRect& card) const;
 
     double m_radius;
     double m_opacity;
     double m_blur;
     double m_offsetY;
+    // The last shadow, kept for the card size it was rendered for.
     QImage m_image;
+    QSize m_cardSize;
+    QRect m_coloured;
 };
 
 } // namespace korvel

@@ -1,7 +1,6 @@
 #include "ui/FloatingCard.h"
 
 #include "ui/CardInterior.h"
-#include "ui/CardShadow.h"
 #include "ui/Color.h"
 
 #include <QEvent>
@@ -12,18 +11,16 @@ namespace korvel {
 
 FloatingCard::FloatingCard(Shadow shadow, QWidget* parent)
     : QWidget(parent)
-    , m_shadow(new CardShadow(radius, shadow.opacity, shadow.blur, shadow.offsetY, parent))
+    , m_shadow(radius, shadow.opacity, shadow.blur, shadow.offsetY)
     , m_interior(new CardInterior(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void FloatingCard::place(const QRect& geometry)
+CanvasView::Shadow FloatingCard::shadow()
 {
-    setGeometry(geometry);
-    m_shadow->follow(geometry);
-    m_shadow->stackUnder(this);
+    return m_shadow.castBy(geometry(), devicePixelRatioF());
 }
 
 void FloatingCard::paintBody(QPainter& painter, QSize size, const QColor& fill, const QColor& border)
@@ -58,12 +55,10 @@ void FloatingCard::resizeEvent(QResizeEvent* event)
 
 bool FloatingCard::event(QEvent* event)
 {
-    // The shadow follows the card's own visibility, also while the window
-    // is not shown yet: a card hidden before then casts no shadow.
-    if (event->type() == QEvent::ShowToParent)
-        m_shadow->show();
-    else if (event->type() == QEvent::HideToParent)
-        m_shadow->hide();
+    // Also while the window is not shown yet: a card hidden before then
+    // casts no shadow.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        emit shownChanged();
     return QWidget::event(event);
 }
 

@@ -1,5 +1,6 @@
 #include "ImageDifference.h"
 
+#include "canvas/CanvasView.h"
 #include "ui/CardShadow.h"
 #include "ui/Color.h"
 #include "ui/FloatingCard.h"
@@ -32,29 +33,42 @@ QImage rendered(QWidget& widget)
     return image;
 }
 
-// A shown window of `size` with a card at `place`.
-struct ShownCard {
-    ShownCard(const FloatingCard::Shadow& look, QSize size, const QRect& place)
+// A window of `size` with a card at `place`.
+struct PlacedCard {
+    PlacedCard(const FloatingCard::Shadow& look, QSize size, const QRect& place)
         : card(look, &window)
     {
         window.resize(size);
-        card.place(place);
-        window.show();
+        card.setGeometry(place);
     }
     QWidget window;
     FloatingCard card;
 };
 
 // A window of `size` showing `card` painted straight over its whole shadow.
-QImage overWholeShadow(const FloatingCard& card, const FloatingCard::Shadow& look, QSize size)
+QImage overWholeShadow(const FloatingCard& card, const CanvasView::Shadow& shadow, const FloatingCard::Shadow& look,
+                       QSize size)
 {
     QImage expected = backdrop(size);
     QPainter painter(&expected);
-    painter.drawImage(card.shadow()->pos(),
-                      CardShadow::render(card.size(), FloatingCard::radius, look.opacity, look.blur, 1));
+    painter.drawImage(shadow.at, CardShadow::render(card.size(), FloatingCard::radius, look.opacity, look.blur, 1));
     painter.translate(card.pos());
     FloatingCard::paintBody(painter, card.size(), Color::themeCard().current(), Color::themeBorderLight().current());
     return expected;
+}
+
+// A window of `size` showing the shadow only within its area, then the card
+// over it, as the canvas and the card's widgets compose them.
+QImage overShadowArea(FloatingCard& card, const CanvasView::Shadow& shadow, QSize size)
+{
+    QImage composed = backdrop(size);
+    {
+        QPainter painter(&composed);
+        painter.setClipRegion(shadow.area);
+        painter.drawImage(shadow.at, shadow.picture);
+    }
+    card.render(&composed, card.pos(), {}, QWidget::DrawChildren);
+    return composed;
 }
 
 class CachedPictureTest : public ::testing::Test {
@@ -119,65 +133,45 @@ TEST_F(CachedPictureTest, IconButtonShowsItsCurrentState)
     EXPECT_EQ(test::largestChannelDifference(rendered(kept), rendered(red)), 0);
 }
 
-// The shadow leaves out what the opaque card covers: the pair looks like the
-// whole shadow with the card painted over it.
+// The shadow leaves out only what the opaque card covers and what its blur
+// leaves clear: the card over the shadow's area looks like the card over the
+// whole shadow, for a strong shadow and for each look of the bars.
 TEST_F(CachedPictureTest, CardOverItsShadowLooksAsOverTheWholeShadow)
 {
-    const FloatingCard::Shadow look{0.2, 12, 4};
-    ShownCard shown(look, {320, 200}, QRect(40, 40, 230, 54));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
-
-    EXPECT_LE(test::largestChannelDifference(rendered(shown.window), overWholeShadow(shown.card, look, {320, 200})), 1);
+    const FloatingCard::Shadow looks[] = {{0.2, 12, 4}, {0.05, 24, 10}, {0.04, 12, 4}};
+    for (const FloatingCard::Shadow& look : looks) {
+        PlacedCard placed(look, {420, 260}, QRect(60, 60, 230, 54));
+        const CanvasView::Shadow shadow = placed.card.shadow();
+        // The card's kept body rounds its antialiased corners once more
+        // (see above): two levels at most.
+        EXPECT_LE(test::largestChannelDifference(overShadowArea(placed.card, shadow, {420, 260}),
+                                                 overWholeShadow(placed.card, shadow, look, {420, 260})),
+                  2)
+            << look.opacity << " " << look.blur;
+    }
 }
 
-// The shadows of the bars keep to the pixels their blur colours: the shadow
-// widget leaves out its clear margin, and the pair still looks like the whole
-// shadow with the card over it.
+// The shadow keeps to the rectangle of the pixels its blur colours, which is
+// smaller than its picture, and leaves out the card's opaque middle.
 TEST_F(CachedPictureTest, ShadowKeepsToThePixelsItColours)
 {
     const FloatingCard::Shadow looks[] = {{0.05, 24, 10}, {0.04, 12, 4}};
     for (const FloatingCard::Shadow& look : looks) {
-        ShownCard shown(look, {420, 260}, QRect(60, 60, 230, 54));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
-        const FloatingCard& card = shown.card;
+        PlacedCard placed(look, {420, 260}, QRect(60, 60, 230, 54));
+        const CanvasView::Shadow shadow = placed.card.shadow();
+        const QImage& whole = shadow.picture;
+        EXPECT_EQ(whole, CardShadow::render(placed.card.size(), FloatingCard::radius, look.opacity, look.blur, 1));
 
-        // The card's kept body rounds its antialiased corners once more
-        // (see above): two levels at most.
-        EXPECT_LE(test::largestChannelDifference(rendered(shown.window), overWholeShadow(card, look, {420, 260})), 2)
-            << look.blur;
-
-        const QImage whole = CardShadow::render(card.size(), FloatingCard::radius, look.opacity, look.blur, 1);
-
-        // The widget's mask lies within the coloured pixels' rectangle,
-        // which is smaller than the widget.
-        const QRect coloured = CardShadow::colouredRect(whole);
-        const QRect masked = card.shadow()->mask().boundingRect();
-        EXPECT_TRUE(coloured.contains(masked)) << look.blur;
+        const QRect coloured = CardShadow::colouredRect(whole).translated(shadow.at);
+        EXPECT_TRUE(coloured.contains(shadow.area.boundingRect())) << look.blur;
         EXPECT_LT(qint64(coloured.width()) * coloured.height(), qint64(whole.width()) * whole.height()) << look.blur;
+        EXPECT_FALSE(shadow.area.contains(placed.card.geometry().center())) << look.blur;
         for (int y = 0; y < whole.height(); ++y)
             for (int x = 0; x < whole.width(); ++x)
                 if (qAlpha(whole.pixel(x, y)) > 0) {
-                    ASSERT_TRUE(coloured.contains(x, y)) << look.blur << " at " << x << ", " << y;
+                    ASSERT_TRUE(coloured.contains(shadow.at + QPoint(x, y))) << look.blur << " at " << x << ", " << y;
                 }
     }
-}
-
-// A card hidden before its window is shown casts no shadow; the shadow
-// comes and goes with the card after that.
-TEST_F(CachedPictureTest, ShadowFollowsTheCardsOwnVisibility)
-{
-    QWidget window;
-    window.resize(400, 300);
-    FloatingCard card({0.05, 24, 10}, &window);
-    card.place(QRect(50, 50, 200, 54));
-    card.hide();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_FALSE(card.shadow()->isVisible());
-    card.show();
-    EXPECT_TRUE(card.shadow()->isVisible());
-    card.hide();
-    EXPECT_FALSE(card.shadow()->isVisible());
 }
 
 } // namespace

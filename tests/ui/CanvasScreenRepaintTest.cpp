@@ -2,8 +2,13 @@
 #include "ImageDifference.h"
 #include "PaintedRegion.h"
 
+#include "ui/BottomBar.h"
+#include "ui/CardShadow.h"
 #include "ui/MinimapPanel.h"
 #include "ui/MinimapView.h"
+#include "ui/Toolbar.h"
+
+#include <QPainter>
 
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -74,6 +79,44 @@ TEST_F(CanvasScreenRepaintTest, PanStepsUnderTheBarsShowWhatAFullRedrawShows)
         EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << qPrintable(what);
     }
     w.windowMouse(QEvent::MouseButtonRelease, at);
+}
+
+// After pan steps the shadows stay under their cards: the window looks like
+// the canvas without the cards, each card's whole shadow laid over it and the
+// card over that.
+TEST_F(CanvasScreenRepaintTest, ShadowsStayUnderTheCardsWhileTheCanvasPans)
+{
+    CanvasView& canvas = *w.screen.canvas();
+    w.appState.setActiveTool(ToolType::hand);
+    QPoint at(700, 450);
+    w.windowMouse(QEvent::MouseButtonPress, at);
+    for (const QPoint step : {QPoint(17, 0), QPoint(0, -9), QPoint(-31, 12), QPoint(4, -7)}) {
+        at += step;
+        w.windowMouse(QEvent::MouseMove, at);
+        onScreen();
+    }
+    w.windowMouse(QEvent::MouseButtonRelease, at);
+    const QImage shown = onScreen();
+
+    const QList<FloatingCard*> cards{w.screen.toolbar(), w.screen.bottomBar(), w.screen.minimapPanel()};
+    const QList<CanvasView::Shadow> shadows = canvas.shadows();
+    ASSERT_EQ(shadows.size(), cards.size());
+    for (FloatingCard* card : cards)
+        card->hide();
+    EXPECT_TRUE(canvas.shadows().isEmpty());
+    QImage expected = onScreen().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&expected);
+        for (const CanvasView::Shadow& shadow : shadows)
+            painter.drawImage(shadow.at, shadow.picture);
+    }
+    for (FloatingCard* card : cards) {
+        card->show();
+        card->render(&expected, card->pos(), {}, QWidget::DrawChildren);
+    }
+    // The card's kept body rounds its antialiased edge pixels to 8 bits once
+    // more before it is laid over the canvas: two levels at most.
+    EXPECT_LE(test::largestChannelDifference(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected), 2);
 }
 
 // Dragging one shape paints the minimap again only around its box there;

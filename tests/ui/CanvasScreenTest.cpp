@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -186,6 +187,33 @@ TEST(CanvasScreenTest, ThePointerReachesTheCanvasBesideAndUnderTheBars)
     w.windowMouse(QEvent::MouseButtonRelease, ellipse);
     EXPECT_EQ(w.appState.activeTool(), ToolType::ellipse);
     EXPECT_EQ(w.scene.elements().size(), 1);
+}
+
+// The canvas shows the shadow of each shown card and none of a hidden one.
+TEST(CanvasScreenTest, TheCanvasShowsTheShadowsOfTheShownCardsOnly)
+{
+    CanvasScreenWindow w;
+    QWidget& card = *w.screen.toolbar();
+    // Just under the card, where its shadow falls, and far from every card.
+    const QPoint under(card.geometry().center().x(), card.geometry().bottom() + 4);
+    const QPoint clear = w.screen.rect().center();
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return w.screen.screen()->grabWindow(w.screen.winId()).toImage();
+    };
+    const auto darker = [](QRgb a, QRgb b) { return qGray(a) < qGray(b); };
+
+    QImage image = shown();
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 3);
+    EXPECT_TRUE(darker(image.pixel(under), image.pixel(clear)));
+    card.hide();
+    image = shown();
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2);
+    EXPECT_EQ(image.pixel(under), image.pixel(clear));
+    card.show();
+    image = shown();
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 3);
+    EXPECT_TRUE(darker(image.pixel(under), image.pixel(clear)));
 }
 
 // A change of one element paints the canvas only around it (and under the
