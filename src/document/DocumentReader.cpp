@@ -2,8 +2,10 @@
 
 #include "document/ElementIdentity.h"
 #include "document/JsonPullParser.h"
+#include "document/ParallelRanges.h"
 
 #include <QSet>
+#include <atomic>
 #include <cstring>
 
 namespace korvel {
@@ -141,6 +143,8 @@ private:
 
     JsonPullParser& p;
     static constexpr qsizetype kSharedColours = 1024;
+    // Below this many elements a thread costs more than it saves.
+    static constexpr qsizetype kElementsPerThread = 1000;
     QSet<QString> m_colours;
 };
 
@@ -415,10 +419,30 @@ BinaryFileData RecordReader::fileRecord()
 
 QList<KorvelElement> RecordReader::elementArray()
 {
-    QList<KorvelElement> elements;
-    array([&] { elements.append(element()); });
-    // The list lives as long as the drawing: no room to spare.
-    elements.squeeze();
+    if (p.peek() != Kind::array)
+        fail();
+    const int itemDepth = p.depth() + 1;
+    const std::vector<QByteArrayView> items = p.splitObjectArray();
+    // Each element is read from its own text into its own slot, so a big
+    // drawing reads on several threads and still keeps its order; the
+    // colours a reader shares stay within its range.
+    QList<KorvelElement> elements(qsizetype(items.size()));
+    KorvelElement* const read = elements.data();
+    std::atomic<bool> failed = false;
+    forEachRangeInParallel(elements.size(), kElementsPerThread, [&](qsizetype from, qsizetype to) {
+        try {
+            for (qsizetype i = from; i < to && !failed.load(std::memory_order_relaxed); ++i) {
+                JsonPullParser itemParser(items[std::size_t(i)], itemDepth);
+                RecordReader itemReader(itemParser);
+                read[i] = itemReader.element();
+                itemParser.expectEnd();
+            }
+        } catch (const JsonReadFailure&) {
+            failed = true;
+        }
+    });
+    if (failed)
+        fail();
     return elements;
 }
 
