@@ -429,7 +429,8 @@ QList<KorvelElement> RecordReader::elementArray()
     QList<KorvelElement> elements(qsizetype(items.size()));
     KorvelElement* const read = elements.data();
     std::atomic<bool> failed = false;
-    forEachRangeInParallel(elements.size(), kElementsPerThread, [&](qsizetype from, qsizetype to) {
+    const qsizetype ranges = parallelRangeCount(elements.size(), kElementsPerThread);
+    runRangesInParallel(elements.size(), ranges, [&](qsizetype, qsizetype from, qsizetype to) {
         try {
             for (qsizetype i = from; i < to && !failed.load(std::memory_order_relaxed); ++i) {
                 JsonPullParser itemParser(items[std::size_t(i)], itemDepth);

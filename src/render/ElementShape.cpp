@@ -2,6 +2,7 @@
 #include "render/PathCopy.h"
 
 #include "document/BoxGeometry.h"
+#include "document/ParallelRanges.h"
 #include "render/ConvexOutline.h"
 #include "render/CurveFlattener.h"
 #include "render/DashSplitter.h"
@@ -82,6 +83,22 @@ QPainterPath bandsOf(const QList<QLineF>& lines)
     }
     return bands;
 }
+
+// The rough strokes of segments from ... to - 1 of a line into `sink`, two
+// per segment, each seeded by its segment's index and starting a subpath of
+// its own, so that ranges traced apart join into the same stroke.
+template <class Sink>
+void traceRoughSegments(const QList<QPointF>& p, qint64 seed, double amplitude, qsizetype from, qsizetype to, Sink& sink)
+{
+    for (qsizetype i = from; i < to; ++i)
+        for (const RoughRenderer::Stroke& s : RoughRenderer::segmentStrokes(p[i], p[i + 1], seed, i, amplitude)) {
+            sink.moveTo(s.from);
+            sink.quadTo(s.control, s.to);
+        }
+}
+
+// Below this many segments a thread costs more than it saves.
+constexpr qsizetype kRoughSegmentsPerThread = 16384;
 
 } // namespace
 
@@ -310,11 +327,7 @@ void ElementShape::trace(Sink& sink) const
             sink.lineTo(p[i]);
         return;
     case Trace::rough:
-        for (qsizetype i = 0; i + 1 < p.size(); ++i)
-            for (const RoughRenderer::Stroke& s : RoughRenderer::segmentStrokes(p[i], p[i + 1], m_seed, i, m_amplitude)) {
-                sink.moveTo(s.from);
-                sink.quadTo(s.control, s.to);
-            }
+        traceRoughSegments(p, m_seed, m_amplitude, 0, std::max<qsizetype>(p.size() - 1, 0), sink);
         return;
     case Trace::exactOutline:
         sink.addPath(fillOutline);
@@ -352,8 +365,27 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
     auto made = std::make_shared<Flat>();
     made->tolerance = tolerance;
     made->stroke = FlatStroke(tolerance);
-    made->stroke.reserve(2 * m_points.size());
-    trace(made->stroke);
+    const qsizetype segments = std::max<qsizetype>(m_points.size() - 1, 0);
+    const qsizetype ranges = m_trace == Trace::rough ? parallelRangeCount(segments, kRoughSegmentsPerThread) : 1;
+    if (ranges > 1) {
+        // A long rough line is flattened in pieces on several threads
+        // rather than keeping the bands that wait for it idle.
+        std::vector<FlatStroke> pieces(std::size_t(ranges), FlatStroke{tolerance});
+        runRangesInParallel(segments, ranges, [&](qsizetype range, qsizetype from, qsizetype to) {
+            FlatStroke& piece = pieces[std::size_t(range)];
+            piece.reserve(2 * (to - from));
+            traceRoughSegments(m_points, m_seed, m_amplitude, from, to, piece);
+        });
+        qsizetype total = 0;
+        for (const FlatStroke& piece : pieces)
+            total += piece.pointCount() + 1;
+        made->stroke.reserve(total);
+        for (FlatStroke& piece : pieces)
+            made->stroke.append(std::move(piece));
+    } else {
+        made->stroke.reserve(2 * m_points.size());
+        trace(made->stroke);
+    }
     if (arrowhead) {
         made->arrowhead.moveTo(arrowhead->wing1);
         made->arrowhead.lineTo(arrowhead->tip);

@@ -108,6 +108,26 @@ void FlatStroke::addPath(const QPainterPath& path)
     }
 }
 
+void FlatStroke::append(FlatStroke&& piece)
+{
+    piece.endSubpath();
+    if (piece.m_points.empty())
+        return;
+    Q_ASSERT(piece.m_starts.front() == 0);
+    endSubpath();
+    // The piece's first moveTo takes the place of a subpath of one point,
+    // as it would have here.
+    if (!m_starts.empty() && m_starts.back() + 1 == qsizetype(m_points.size())) {
+        m_points.pop_back();
+        m_starts.pop_back();
+    }
+    const auto offset = qsizetype(m_points.size());
+    m_points.insert(m_points.end(), piece.m_points.cbegin(), piece.m_points.cend());
+    for (const qsizetype start : piece.m_starts)
+        m_starts.push_back(start + offset);
+    piece = FlatStroke(m_tolerance);
+}
+
 void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
 {
     endSubpath();

@@ -33,6 +33,10 @@ public:
     void quadTo(QPointF control, QPointF to);
     void cubicTo(QPointF control1, QPointF control2, QPointF to);
     void addPath(const QPainterPath& path);
+    // Goes on with a stroke built apart whose first call was moveTo, with
+    // the same points as if its calls had been made on this one: a long
+    // stroke of many subpaths is built in pieces on several threads.
+    void append(FlatStroke&& piece);
 
     // Ends the building. With a dash and a gap, the stroke comes in its
     // dashes, each subpath starting the pattern afresh, unless there would
