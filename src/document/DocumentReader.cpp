@@ -419,18 +419,31 @@ BinaryFileData RecordReader::fileRecord()
 
 QList<KorvelElement> RecordReader::elementArray()
 {
+    QList<KorvelElement> elements;
     if (p.peek() != Kind::array)
         fail();
-    const int itemDepth = p.depth() + 1;
-    const std::vector<QByteArrayView> items = p.splitObjectArray();
-    // Each element is read from its own text into its own slot, so a big
-    // drawing reads on several threads and still keeps its order; the
-    // colours a reader shares stay within its range.
-    QList<KorvelElement> elements(qsizetype(items.size()));
-    KorvelElement* const read = elements.data();
+    p.beginArray();
+    // A small drawing is read straight through. In a big one, the rest of
+    // the elements is read on several threads, each element from its own
+    // text into its own place, so the order stays; the colours a reader
+    // shares stay within its range.
+    while (elements.size() < kElementsPerThread) {
+        if (!p.nextItem()) {
+            // The list lives as long as the drawing: no room to spare.
+            elements.squeeze();
+            return elements;
+        }
+        elements.append(element());
+    }
+    const int itemDepth = p.depth();
+    const std::vector<QByteArrayView> items = p.splitRemainingObjects();
+    const qsizetype first = elements.size();
+    elements.reserve(first + qsizetype(items.size()));
+    elements.resize(first + qsizetype(items.size()));
+    KorvelElement* const read = elements.data() + first;
     std::atomic<bool> failed = false;
-    const qsizetype ranges = parallelRangeCount(elements.size(), kElementsPerThread);
-    runRangesInParallel(elements.size(), ranges, [&](qsizetype, qsizetype from, qsizetype to) {
+    const qsizetype count = qsizetype(items.size());
+    runRangesInParallel(count, parallelRangeCount(count, kElementsPerThread), [&](qsizetype, qsizetype from, qsizetype to) {
         try {
             for (qsizetype i = from; i < to && !failed.load(std::memory_order_relaxed); ++i) {
                 JsonPullParser itemParser(items[std::size_t(i)], itemDepth);

@@ -468,27 +468,17 @@ const char* containerEnd(const char* p, const char* end)
 
 } // namespace
 
-std::vector<QByteArrayView> JsonPullParser::splitObjectArray()
+std::vector<QByteArrayView> JsonPullParser::splitRemainingObjects()
 {
-    expect('[');
     std::vector<QByteArrayView> items;
-    if (next() == ']') {
-        ++m_pos;
-        return items;
-    }
-    for (;;) {
+    while (another(']')) {
         if (next() != '{')
             fail();
         const char* start = m_pos;
         m_pos = containerEnd(m_pos, m_end);
         items.emplace_back(start, m_pos - start);
-        const char separator = next();
-        ++m_pos;
-        if (separator == ']')
-            return items;
-        if (separator != ',')
-            fail();
     }
+    return items;
 }
 
 void JsonPullParser::expectEnd()

@@ -43,11 +43,12 @@ public:
     // A number; `isInteger` tells whether it has an exact 64-bit integer value.
     double readNumber(bool& isInteger, qint64& integer);
     void skipValue();
-    // Steps over an array whose items must all be objects and returns each
-    // item's text, for parsers of their own at depth() + 1. Only what lies
-    // between the items is checked here; an item's text is known to start
-    // with '{' and end at its matching bracket, nothing more.
-    std::vector<QByteArrayView> splitObjectArray();
+    // Steps over the rest of the array being read, whose items must all be
+    // objects, and returns each item's text, for parsers of their own at
+    // depth() as it stands before the call. Only what lies between the items
+    // is checked here; an item's text is known to start with '{' and end at
+    // its matching bracket, nothing more.
+    std::vector<QByteArrayView> splitRemainingObjects();
     int depth() const { return m_depth; }
 
     // Throws unless only whitespace is left.

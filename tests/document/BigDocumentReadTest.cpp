@@ -7,7 +7,8 @@
 namespace korvel {
 namespace {
 
-// Enough elements that the reader splits them across threads.
+// Enough elements that the reader, past the first thousand, splits them
+// across threads.
 constexpr int kElements = 5000;
 
 // A varied drawing whose texts hold brackets, quotes and escapes, which must
@@ -76,7 +77,7 @@ TEST(BigDocumentRead, OneBadElementAnywhereFailsTheWholeRead)
         {"text after the element", R"({"id":"A","type":"text","x":0,"y":0,"width":0,"height":0} 1)"},
         {"invalid UTF-8", "{\"id\":\"A\xff\",\"type\":\"text\",\"x\":0,\"y\":0,\"width\":0,\"height\":0}"},
     };
-    for (const qsizetype at : {qsizetype(0), qsizetype(999), qsizetype(kElements / 2), texts.size() - 1}) {
+    for (const qsizetype at : {qsizetype(0), qsizetype(999), qsizetype(1000), qsizetype(kElements / 2), texts.size() - 1}) {
         for (const auto& [name, fault] : faults) {
             QList<QByteArray> spoiled = texts;
             spoiled[at] = fault;
@@ -91,15 +92,18 @@ TEST(BigDocumentRead, NestingLimitCountsFromTheDocumentRoot)
 {
     // The root, the element list, the element and its custom data take four
     // of the 512 levels allowed.
-    QList<QByteArray> texts = elementTexts(variedElements());
+    const QList<QByteArray> texts = elementTexts(variedElements());
     const auto nested = [](int levels) {
         return R"({"id":"A","type":"text","x":0,"y":0,"width":0,"height":0,"customData":{"u":)" + QByteArray(levels, '[')
             + QByteArray(levels, ']') + "}}";
     };
-    texts[kElements - 1] = nested(508);
-    EXPECT_TRUE(DocumentReader::read(documentOf(texts)));
-    texts[kElements - 1] = nested(509);
-    EXPECT_FALSE(DocumentReader::read(documentOf(texts)));
+    for (const qsizetype at : {qsizetype(0), qsizetype(kElements - 1)}) {
+        QList<QByteArray> deep = texts;
+        deep[at] = nested(508);
+        EXPECT_TRUE(DocumentReader::read(documentOf(deep))) << at;
+        deep[at] = nested(509);
+        EXPECT_FALSE(DocumentReader::read(documentOf(deep))) << at;
+    }
 }
 
 } // namespace
