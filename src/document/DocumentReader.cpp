@@ -2,8 +2,10 @@
 
 #include "document/ElementIdentity.h"
 #include "document/JsonPullParser.h"
+#include "document/ParallelRanges.h"
 
 #include <QSet>
+#include <atomic>
 #include <cstring>
 
 namespace korvel {
@@ -32,7 +34,9 @@ T orFail(std::optional<T> value)
 // time; required keys are ticked off as they arrive.
 class RecordReader {
 public:
-    explicit RecordReader(JsonPullParser& parser) : p(parser) {}
+    explicit RecordReader(JsonPullParser& parser) : p(parser), m_colours(m_ownColours) {}
+    // A reader of one element among many, sharing colours with the others.
+    RecordReader(JsonPullParser& parser, QSet<QString>& colours) : p(parser), m_colours(colours) {}
 
     KorvelFile file();
     QList<KorvelElement> elementArray();
@@ -141,7 +145,10 @@ private:
 
     JsonPullParser& p;
     static constexpr qsizetype kSharedColours = 1024;
-    QSet<QString> m_colours;
+    // Below this many elements a thread costs more than it saves.
+    static constexpr qsizetype kElementsPerThread = 1000;
+    QSet<QString> m_ownColours;
+    QSet<QString>& m_colours;
 };
 
 AnyCodableValue RecordReader::anyValue()
@@ -416,9 +423,44 @@ BinaryFileData RecordReader::fileRecord()
 QList<KorvelElement> RecordReader::elementArray()
 {
     QList<KorvelElement> elements;
-    array([&] { elements.append(element()); });
-    // The list lives as long as the drawing: no room to spare.
-    elements.squeeze();
+    if (p.peek() != Kind::array)
+        fail();
+    p.beginArray();
+    // A small drawing is read straight through. In a big one, the rest of
+    // the elements is read on several threads, each element from its own
+    // text into its own place, so the order stays; each thread's elements
+    // share colours, starting from those the first elements met.
+    while (elements.size() < kElementsPerThread) {
+        if (!p.nextItem()) {
+            // The list lives as long as the drawing: no room to spare.
+            elements.squeeze();
+            return elements;
+        }
+        elements.append(element());
+    }
+    const int itemDepth = p.depth();
+    const std::vector<QByteArrayView> items = p.splitRemainingObjects();
+    const qsizetype first = elements.size();
+    elements.reserve(first + qsizetype(items.size()));
+    elements.resize(first + qsizetype(items.size()));
+    KorvelElement* const read = elements.data() + first;
+    std::atomic<bool> failed = false;
+    const qsizetype count = qsizetype(items.size());
+    runRangesInParallel(count, parallelRangeCount(count, kElementsPerThread), [&](qsizetype, qsizetype from, qsizetype to) {
+        QSet<QString> colours = m_colours;
+        try {
+            for (qsizetype i = from; i < to && !failed.load(std::memory_order_relaxed); ++i) {
+                JsonPullParser itemParser(items[std::size_t(i)], itemDepth);
+                RecordReader itemReader(itemParser, colours);
+                read[i] = itemReader.element();
+                itemParser.expectEnd();
+            }
+        } catch (const JsonReadFailure&) {
+            failed = true;
+        }
+    });
+    if (failed)
+        fail();
     return elements;
 }
 

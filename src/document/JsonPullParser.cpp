@@ -94,8 +94,14 @@ const char* skipUtf8Sequence(const char* p, const char* end)
 } // namespace
 
 JsonPullParser::JsonPullParser(QByteArrayView text)
+    : JsonPullParser(text, 0)
+{
+}
+
+JsonPullParser::JsonPullParser(QByteArrayView text, int depth)
     : m_pos(text.data())
     , m_end(text.data() + text.size())
+    , m_depth(depth)
 {
 }
 
@@ -427,6 +433,52 @@ void JsonPullParser::skipValue()
         break;
     }
     }
+}
+
+namespace {
+
+// Where the container opening at `p` ends, by its brackets alone: strings are
+// stepped over so that brackets inside them do not count. Whether the text in
+// between is well formed is left to the parser that reads it.
+const char* containerEnd(const char* p, const char* end)
+{
+    std::size_t open = 0;
+    for (; p < end; ++p) {
+        switch (*p) {
+        case '"':
+            for (++p; p < end && *p != '"'; ++p) {
+                if (*p == '\\' && ++p == end)
+                    break;
+            }
+            if (p >= end)
+                fail();
+            break;
+        case '{':
+        case '[': ++open; break;
+        case '}':
+        case ']':
+            if (--open == 0)
+                return p + 1;
+            break;
+        default: break;
+        }
+    }
+    fail();
+}
+
+} // namespace
+
+std::vector<QByteArrayView> JsonPullParser::splitRemainingObjects()
+{
+    std::vector<QByteArrayView> items;
+    while (another(']')) {
+        if (next() != '{')
+            fail();
+        const char* start = m_pos;
+        m_pos = containerEnd(m_pos, m_end);
+        items.emplace_back(start, m_pos - start);
+    }
+    return items;
 }
 
 void JsonPullParser::expectEnd()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korvel {
 
@@ -21,6 +22,10 @@ public:
     enum class Kind { null, boolean, number, string, array, object };
 
     explicit JsonPullParser(QByteArrayView text);
+    // A parser over one value taken from a document where it sits inside
+    // `depth` containers, so that the nesting limit still counts from the
+    // document's root.
+    JsonPullParser(QByteArrayView text, int depth);
 
     // The kind of the next value, without consuming it.
     Kind peek();
@@ -38,6 +43,13 @@ public:
     // A number; `isInteger` tells whether it has an exact 64-bit integer value.
     double readNumber(bool& isInteger, qint64& integer);
     void skipValue();
+    // Steps over the rest of the array being read, whose items must all be
+    // objects, and returns each item's text, for parsers of their own at
+    // depth() as it stands before the call. Only what lies between the items
+    // is checked here; an item's text is known to start with '{' and end at
+    // its matching bracket, nothing more.
+    std::vector<QByteArrayView> splitRemainingObjects();
+    int depth() const { return m_depth; }
 
     // Throws unless only whitespace is left.
     void expectEnd();
