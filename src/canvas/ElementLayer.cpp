@@ -2,7 +2,7 @@
 
 #include "document/ImageStore.h"
 #include "document/Scene.h"
-#include "render/BandScheduler.h"
+#include "platform/BandScheduler.h"
 #include "render/ElementExtent.h"
 #include "render/ElementFonts.h"
 #include "render/ElementRenderer.h"
@@ -60,17 +60,16 @@ QRegion unionOf(const std::vector<QRect>& rects)
     return parts.front();
 }
 
-// Calls `one` on each of `indices`, on all band threads when they are many;
-// each call must touch only what belongs to its index.
+// Calls `one` on each of `indices`, on all band threads in chunks of `chunk`
+// when they are many; each call must touch only what belongs to its index.
 template <typename One>
-void forEach(const std::vector<qsizetype>& indices, const One& one)
+void forEach(const std::vector<qsizetype>& indices, const One& one, size_t chunk = 256)
 {
     if (qsizetype(indices.size()) < kParallelElements) {
         for (qsizetype i : indices)
             one(i);
         return;
     }
-    const int chunk = 256;
     const int chunks = int((indices.size() + chunk - 1) / chunk);
     BandScheduler::run(chunks, [&](int c) {
         const size_t end = std::min(indices.size(), size_t(c + 1) * chunk);
@@ -535,18 +534,7 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
             if (const auto picture = images.image(e.fileId))
                 pictures.emplace(*e.fileId, *picture);
     }
-    const auto makeShape = [&](qsizetype i) { m_entries[size_t(i)].shape = shapeFor(i); };
-    if (qsizetype(unshaped.size()) >= kParallelElements) {
-        const int chunk = 64;
-        BandScheduler::run(int((unshaped.size() + chunk - 1) / chunk), [&](int c) {
-            const size_t end = std::min(unshaped.size(), size_t(c + 1) * chunk);
-            for (size_t k = size_t(c) * chunk; k < end; ++k)
-                makeShape(unshaped[k]);
-        });
-    } else {
-        for (qsizetype i : unshaped)
-            makeShape(i);
-    }
+    forEach(unshaped, [&](qsizetype i) { m_entries[size_t(i)].shape = shapeFor(i); }, 64);
 
     std::vector<SceneRenderer::Item> items;
     items.reserve(drawn.size());

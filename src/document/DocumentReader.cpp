@@ -2,9 +2,10 @@
 
 #include "document/ElementIdentity.h"
 #include "document/JsonPullParser.h"
-#include "document/ParallelRanges.h"
+#include "platform/BandScheduler.h"
 
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -446,7 +447,10 @@ QList<KorvelElement> RecordReader::elementArray()
     KorvelElement* const read = elements.data() + first;
     std::atomic<bool> failed = false;
     const qsizetype count = qsizetype(items.size());
-    runRangesInParallel(count, parallelRangeCount(count, kElementsPerThread), [&](qsizetype, qsizetype from, qsizetype to) {
+    const int ranges = int(std::clamp<qsizetype>(count / kElementsPerThread, 1, BandScheduler::threadCount()));
+    BandScheduler::run(ranges, [&](int range) {
+        const qsizetype from = count * range / ranges;
+        const qsizetype to = count * (range + 1) / ranges;
         QSet<QString> colours = m_colours;
         try {
             for (qsizetype i = from; i < to && !failed.load(std::memory_order_relaxed); ++i) {

@@ -1,6 +1,6 @@
 #include "render/PngEncoder.h"
 
-#include "render/BandScheduler.h"
+#include "platform/BandScheduler.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "render/SceneRenderer.h"
 
-#include "render/BandScheduler.h"
+#include "platform/BandScheduler.h"
 #include "render/ElementExtent.h"
 #include "render/ElementRenderer.h"
 

@@ -1,6 +1,6 @@
 #include "render/TextBlockCache.h"
 
-#include "render/BandScheduler.h"
+#include "platform/BandScheduler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 
 namespace korvel {
 
-// The one set of worker threads that draws bands and prepares shapes, for
-// the canvas and the exports alike. The caller always takes part and only
+// The one set of worker threads that draws bands, prepares shapes and reads
+// big drawings, for the canvas and the exports alike. The caller always takes part and only
 // ever waits for calls that a worker is already running, so a call from a
 // worker (or from any other thread) can never wait on itself.
 class BandScheduler {

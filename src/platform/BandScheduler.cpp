@@ -1,4 +1,4 @@
-#include "render/BandScheduler.h"
+#include "platform/BandScheduler.h"
 
 #include <algorithm>
 #include <atomic>
