@@ -1,6 +1,7 @@
 #include "render/CoverageCells.h"
 
-#include <QImage>
+#include "render/CoverageBlend.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,24 +9,30 @@ namespace korvel {
 
 namespace {
 
-// Cells and pixels a thread keeps between shapes.
+// Cells a thread keeps between shapes.
 constexpr size_t kKeptCells = 1 << 16;
-
-std::vector<QRgb>& pixelScratch()
-{
-    thread_local std::vector<QRgb> pixels;
-    return pixels;
-}
 
 } // namespace
 
 void CoverageCells::reset(int width, int rows)
 {
+    clear();
     m_width = std::max(0, width);
     m_rows = std::max(0, rows);
     // A cell either side of the row takes what the edges lay beside it.
     m_stride = size_t(m_width) + 2;
-    m_cells.assign(m_stride * size_t(m_rows), 0.0);
+    const size_t size = m_stride * size_t(m_rows);
+    if (m_cells.size() < size)
+        m_cells.resize(size, 0.0);
+    m_spans.assign(size_t(m_rows), RowSpan());
+}
+
+void CoverageCells::clear()
+{
+    for (int r = 0; r < int(m_spans.size()) && r < m_rows; ++r)
+        if (const RowSpan& span = m_spans[size_t(r)]; !span.isEmpty())
+            std::fill(cellsOf(r) + span.from, cellsOf(r) + span.to, 0.0);
+    m_spans.clear();
 }
 
 void CoverageCells::edge(QPointF p, QPointF q)
@@ -87,6 +94,7 @@ void CoverageCells::line(double x0, double y0, double x1, double y1)
         const double leftFloor = std::floor(left);
         const int l = int(leftFloor);
         const int r = int(std::ceil(right));
+        m_spans[size_t(y)].take(l, std::max(r, l + 1));
         if (r <= l + 1) {
             const double middle = 0.5 * (x + next) - leftFloor;
             cells[l] += (d - d * middle);
@@ -114,34 +122,34 @@ void CoverageCells::line(double x0, double y0, double x1, double y1)
     }
 }
 
-void CoverageCells::paint(QPainter& painter, QPoint origin, const CoverageColor& color) const
+void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color) const
 {
     if (m_width == 0 || m_rows == 0)
         return;
-    // The picture's pixels are kept by the thread from one block to the next.
-    std::vector<QRgb>& pixels = pixelScratch();
-    pixels.resize(size_t(m_width) * size_t(m_rows));
-    QRgb* out = pixels.data();
+    CoverageBlend blend(painter, color, QRect(origin, QSize(m_width, m_rows)));
+    if (blend.isEmpty())
+        return;
     for (int r = 0; r < m_rows; ++r) {
-        const double* cells = m_cells.data() + size_t(r) * m_stride;
+        const RowSpan& span = m_spans[size_t(r)];
+        // Left of the span the running sum is zero; right of it, the edges
+        // of closed polygons have cancelled out.
+        const int to = std::min(span.to, m_width);
+        if (span.from >= to)
+            continue;
+        const double* cell = m_cells.data() + size_t(r) * m_stride + span.from;
         double sum = 0;
-        for (int x = 0; x < m_width; ++x) {
-            sum += cells[x];
-            *out++ = sum != 0 ? color.at(float(std::abs(sum))) : 0;
-        }
+        blend.row(origin.y() + r, origin.x() + span.from, origin.x() + to, [&] {
+            sum += *cell++;
+            return std::min(1.0, std::abs(sum));
+        });
     }
-    const QImage block(reinterpret_cast<const uchar*>(pixels.data()), m_width, m_rows,
-        qsizetype(m_width) * qsizetype(sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
-    painter.drawImage(origin, block);
 }
 
 void CoverageCells::trim()
 {
+    clear();
     if (m_cells.capacity() > kKeptCells)
         std::vector<double>().swap(m_cells);
-    std::vector<QRgb>& pixels = pixelScratch();
-    if (pixels.capacity() > kKeptCells)
-        std::vector<QRgb>().swap(pixels);
     m_width = 0;
     m_rows = 0;
 }

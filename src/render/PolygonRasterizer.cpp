@@ -1,7 +1,6 @@
 #include "render/PolygonRasterizer.h"
 
 #include "render/CoverageCells.h"
-#include "render/CoverageColor.h"
 #include "render/DevicePixels.h"
 
 #include <QPaintDevice>
@@ -68,7 +67,6 @@ void PolygonRasterizer::fill(QPainter& painter, const Polygons& polygons, const 
     const QRect area = (polygons.m_bounds & reach).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     if (area.isEmpty())
         return;
-    const CoverageColor& pixelAt = CoverageColor::of(color);
     thread_local CoverageCells coverage;
     thread_local std::vector<QPointF> corners;
     for (int stripTop = int(std::floor(double(area.top()) / kStripRows)) * kStripRows; stripTop <= area.bottom();
@@ -93,7 +91,7 @@ void PolygonRasterizer::fill(QPainter& painter, const Polygons& polygons, const 
                 coverage.polygon(corners.data(), int(corners.size()));
             from = end;
         }
-        coverage.paint(painter, QPoint(area.left(), top), pixelAt);
+        coverage.paint(painter, QPoint(area.left(), top), color);
     }
 }
 
