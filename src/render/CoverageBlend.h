@@ -52,6 +52,9 @@ public:
                 continue;
             const int left = std::max(from, r.left());
             const int right = std::min(to, r.right() + 1);
+            // The rest of the band lies further right, past the pixels given.
+            if (left >= to)
+                break;
             for (; x < left; ++x)
                 next();
             for (; x < right; ++x)

@@ -12,6 +12,9 @@ namespace {
 // Cells a thread keeps between shapes.
 constexpr size_t kKeptCells = 1 << 16;
 
+// A running sum below this colours no pixel: coverage is rounded to 255ths.
+constexpr double kBareSum = 0.4 / 255;
+
 } // namespace
 
 void CoverageCells::reset(int width, int rows)
@@ -24,15 +27,16 @@ void CoverageCells::reset(int width, int rows)
     const size_t size = m_stride * size_t(m_rows);
     if (m_cells.size() < size)
         m_cells.resize(size, 0.0);
-    m_spans.assign(size_t(m_rows), RowSpan());
+    m_runs.assign(size_t(m_rows), RowRuns());
 }
 
 void CoverageCells::clear()
 {
-    for (int r = 0; r < int(m_spans.size()) && r < m_rows; ++r)
-        if (const RowSpan& span = m_spans[size_t(r)]; !span.isEmpty())
-            std::fill(cellsOf(r) + span.from, cellsOf(r) + span.to, 0.0);
-    m_spans.clear();
+    for (int r = 0; r < int(m_runs.size()) && r < m_rows; ++r)
+        if (!m_runs[size_t(r)].isEmpty())
+            for (const RowRuns::Run& run : m_runs[size_t(r)].ordered())
+                std::fill(cellsOf(r) + run.from, cellsOf(r) + run.to, 0.0);
+    m_runs.clear();
 }
 
 void CoverageCells::edge(QPointF p, QPointF q)
@@ -94,7 +98,7 @@ void CoverageCells::line(double x0, double y0, double x1, double y1)
         const double leftFloor = std::floor(left);
         const int l = int(leftFloor);
         const int r = int(std::ceil(right));
-        m_spans[size_t(y)].take(l, std::max(r, l + 1));
+        m_runs[size_t(y)].take(l, std::max(r, l + 1));
         if (r <= l + 1) {
             const double middle = 0.5 * (x + next) - leftFloor;
             cells[l] += (d - d * middle);
@@ -130,18 +134,32 @@ void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color)
     if (blend.isEmpty())
         return;
     for (int r = 0; r < m_rows; ++r) {
-        const RowSpan& span = m_spans[size_t(r)];
-        // Left of the span the running sum is zero; right of it, the edges
-        // of closed polygons have cancelled out.
-        const int to = std::min(span.to, m_width);
-        if (span.from >= to)
+        if (m_runs[size_t(r)].isEmpty())
             continue;
-        const double* cell = m_cells.data() + size_t(r) * m_stride + span.from;
+        const int y = origin.y() + r;
+        const double* const row = m_cells.data() + size_t(r) * m_stride;
+        // Left of the first run the running sum is zero; between runs and
+        // right of the last it holds still, at zero unless a filled
+        // polygon spans the gap.
         double sum = 0;
-        blend.row(origin.y() + r, origin.x() + span.from, origin.x() + to, [&] {
-            sum += *cell++;
-            return std::min(1.0, std::abs(sum));
-        });
+        int at = 0;
+        for (const RowRuns::Run& run : m_runs[size_t(r)].ordered()) {
+            const int from = std::min(run.from, m_width);
+            const int to = std::min(run.to, m_width);
+            if (at < from && std::abs(sum) >= kBareSum) {
+                const double held = std::min(1.0, std::abs(sum));
+                blend.row(y, origin.x() + at, origin.x() + from, [held] { return held; });
+            }
+            const double* cell = row + from;
+            blend.row(y, origin.x() + from, origin.x() + to, [&] {
+                sum += *cell++;
+                return std::min(1.0, std::abs(sum));
+            });
+            // The blend stops at the clip's last column; the sum goes on.
+            for (; cell < row + run.to; ++cell)
+                sum += *cell;
+            at = to;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/RowSpan.h"
+#include "render/RowRuns.h"
 
 #include <QColor>
 
@@ -45,9 +45,9 @@ private:
     int m_width = 0;
     int m_rows = 0;
     size_t m_stride = 0;
-    // Every cell is zero but those within the rows' spans.
+    // Every cell is zero but those within the rows' runs.
     std::vector<double> m_cells;
-    std::vector<RowSpan> m_spans;
+    std::vector<RowRuns> m_runs;
 };
 
 } // namespace korvel

@@ -3,7 +3,7 @@
 #include "render/CoverageBlend.h"
 #include "render/DevicePixels.h"
 #include "render/PlaneDistance.h"
-#include "render/RowSpan.h"
+#include "render/RowRuns.h"
 #include "render/StrokeRasterizer.h"
 
 #include <QPaintDevice>
@@ -65,9 +65,9 @@ public:
     const QRectF& bounds() const { return m_bounds; }
 
     // Adds the band's coverage of the pixels of `area` (device pixels) into
-    // `cells`, one float per pixel of `area`, row by row, widening the
-    // span of each row of `area` it lays coverage in.
-    void addTo(float* cells, RowSpan* spans, const QRect& area) const
+    // `cells`, one float per pixel of `area`, row by row, with the columns
+    // it lays coverage in to the runs of each row of `area`.
+    void addTo(float* cells, RowRuns* runs, const QRect& area) const
     {
         // The along and across ranges of `area`, in the band's own terms.
         const int alongFrom = m_steep ? area.top() : area.left();
@@ -103,10 +103,10 @@ public:
             if (pixelFrom >= pixelTo)
                 continue;
             if (m_steep)
-                spans[step - alongFrom].take(pixelFrom - acrossFrom, pixelTo - 1 - acrossFrom);
+                runs[step - alongFrom].take(pixelFrom - acrossFrom, pixelTo - 1 - acrossFrom);
             else
                 for (int pixel = pixelFrom; pixel < pixelTo; ++pixel)
-                    spans[pixel - acrossFrom].take(step - alongFrom, step - alongFrom);
+                    runs[pixel - acrossFrom].take(step - alongFrom, step - alongFrom);
             float* cell = cells + (step - alongFrom) * alongStride + (pixelFrom - acrossFrom) * acrossStride;
             for (int pixel = pixelFrom; pixel < pixelTo; ++pixel, cell += acrossStride)
                 *cell += float((std::min(double(pixel + 1), to) - std::max(double(pixel), from)) * weight);
@@ -186,33 +186,34 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
     }
 
     const int chunkRows = int(std::clamp(kChunkPixels / area.width(), qint64(1), qint64(area.height())));
-    // Zero but within the spans of the chunk last drawn, which its blend
+    // Zero but within the runs of the chunk being drawn, which its blend
     // clears again.
     thread_local std::vector<float> cells;
-    thread_local std::vector<RowSpan> spans;
+    thread_local std::vector<RowRuns> runs;
     for (int top = area.top(); top <= area.bottom(); top += chunkRows) {
         const QRect chunk(area.left(), top, area.width(), std::min(chunkRows, area.bottom() + 1 - top));
         const size_t size = size_t(chunk.width()) * size_t(chunk.height());
         if (cells.size() < size)
             cells.resize(size, 0.f);
-        spans.assign(size_t(chunk.height()), RowSpan());
+        runs.assign(size_t(chunk.height()), RowRuns());
         bool touched = false;
         for (const DeviceBand& band : bands)
             if (band.bounds().bottom() >= chunk.top() && band.bounds().top() <= chunk.bottom() + 1) {
-                band.addTo(cells.data(), spans.data(), chunk);
+                band.addTo(cells.data(), runs.data(), chunk);
                 touched = true;
             }
         if (!touched)
             continue;
         CoverageBlend blend(painter, color, chunk);
         for (int r = 0; r < chunk.height(); ++r) {
-            const RowSpan& span = spans[size_t(r)];
-            if (span.isEmpty())
+            if (runs[size_t(r)].isEmpty())
                 continue;
             float* const row = cells.data() + size_t(r) * size_t(chunk.width());
-            const float* cell = row + span.from;
-            blend.row(chunk.top() + r, chunk.left() + span.from, chunk.left() + span.to, [&] { return *cell++; });
-            std::fill(row + span.from, row + span.to, 0.f);
+            for (const RowRuns::Run& run : runs[size_t(r)].ordered()) {
+                const float* cell = row + run.from;
+                blend.row(chunk.top() + r, chunk.left() + run.from, chunk.left() + run.to, [&] { return *cell++; });
+                std::fill(row + run.from, row + run.to, 0.f);
+            }
         }
     }
     release(bands);
