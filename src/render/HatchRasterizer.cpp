@@ -1,5 +1,6 @@
 #include "render/HatchRasterizer.h"
 
+#include "render/AffineMap.h"
 #include "render/CoverageBlend.h"
 #include "render/DevicePixels.h"
 #include "render/PlaneDistance.h"
@@ -163,6 +164,7 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
     thread_local std::vector<DeviceBand> bands;
     bands.clear();
     QRectF covered;
+    const AffineMap map(toDevice);
     for (const std::span<const QLineF>& lines : families)
         for (const QLineF& line : lines) {
             // The direction by the transform's linear part alone: a partial
@@ -172,7 +174,7 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
                 toDevice.m12() * line.dx() + toDevice.m22() * line.dy());
             if (d.isNull())
                 continue;
-            DeviceBand band(toDevice.map(line.p1()), d, halfWidth);
+            DeviceBand band(map(line.p1()), d, halfWidth);
             const QRectF& b = band.bounds();
             if (!std::isfinite(b.left() + b.right() + b.top() + b.bottom()) || !b.intersects(reach))
                 continue;

@@ -36,7 +36,7 @@ void PolygonRasterizer::Polygons::add(const QPainterPath& path)
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo() && !m_points.empty() && (m_ends.empty() || m_ends.back() != m_points.size()))
             m_ends.push_back(m_points.size());
-        const QPointF p = m_toDevice.map(QPointF(e.x, e.y));
+        const QPointF p = m_toDevice(QPointF(e.x, e.y));
         left = std::min(left, p.x());
         right = std::max(right, p.x());
         top = std::min(top, p.y());

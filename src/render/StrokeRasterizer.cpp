@@ -113,13 +113,13 @@ StrokeRasterizer::Polyline::Polyline(const QTransform& toDevice)
 
 void StrokeRasterizer::Polyline::moveTo(QPointF p)
 {
-    m_points.push_back(m_toDevice.map(p));
+    m_points.push_back(m_toDevice(p));
     m_starts.push_back(true);
 }
 
 void StrokeRasterizer::Polyline::lineTo(QPointF p)
 {
-    const QPointF at = m_toDevice.map(p);
+    const QPointF at = m_toDevice(p);
     if (m_points.empty()) {
         m_points.push_back(at);
         m_starts.push_back(true);
