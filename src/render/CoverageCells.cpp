@@ -1,6 +1,7 @@
 #include "render/CoverageCells.h"
 
-#include <QImage>
+#include "render/CoverageBlend.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,24 +9,34 @@ namespace korvel {
 
 namespace {
 
-// Cells and pixels a thread keeps between shapes.
+// Cells a thread keeps between shapes.
 constexpr size_t kKeptCells = 1 << 16;
 
-std::vector<QRgb>& pixelScratch()
-{
-    thread_local std::vector<QRgb> pixels;
-    return pixels;
-}
+// A running sum below this colours no pixel: coverage is rounded to 255ths.
+constexpr double kBareSum = 0.4 / 255;
 
 } // namespace
 
 void CoverageCells::reset(int width, int rows)
 {
+    clear();
     m_width = std::max(0, width);
     m_rows = std::max(0, rows);
     // A cell either side of the row takes what the edges lay beside it.
     m_stride = size_t(m_width) + 2;
-    m_cells.assign(m_stride * size_t(m_rows), 0.0);
+    const size_t size = m_stride * size_t(m_rows);
+    if (m_cells.size() < size)
+        m_cells.resize(size, 0.0);
+    m_runs.assign(size_t(m_rows), RowRuns());
+}
+
+void CoverageCells::clear()
+{
+    for (int r = 0; r < int(m_runs.size()) && r < m_rows; ++r)
+        if (!m_runs[size_t(r)].isEmpty())
+            for (const RowRuns::Run& run : m_runs[size_t(r)].ordered())
+                std::fill(cellsOf(r) + run.from, cellsOf(r) + run.to, 0.0);
+    m_runs.clear();
 }
 
 void CoverageCells::edge(QPointF p, QPointF q)
@@ -87,6 +98,7 @@ void CoverageCells::line(double x0, double y0, double x1, double y1)
         const double leftFloor = std::floor(left);
         const int l = int(leftFloor);
         const int r = int(std::ceil(right));
+        m_runs[size_t(y)].take(l, std::max(r, l + 1));
         if (r <= l + 1) {
             const double middle = 0.5 * (x + next) - leftFloor;
             cells[l] += (d - d * middle);
@@ -114,34 +126,48 @@ void CoverageCells::line(double x0, double y0, double x1, double y1)
     }
 }
 
-void CoverageCells::paint(QPainter& painter, QPoint origin, const CoverageColor& color) const
+void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color) const
 {
     if (m_width == 0 || m_rows == 0)
         return;
-    // The picture's pixels are kept by the thread from one block to the next.
-    std::vector<QRgb>& pixels = pixelScratch();
-    pixels.resize(size_t(m_width) * size_t(m_rows));
-    QRgb* out = pixels.data();
+    CoverageBlend blend(painter, color, QRect(origin, QSize(m_width, m_rows)));
+    if (blend.isEmpty())
+        return;
     for (int r = 0; r < m_rows; ++r) {
-        const double* cells = m_cells.data() + size_t(r) * m_stride;
+        if (m_runs[size_t(r)].isEmpty())
+            continue;
+        const int y = origin.y() + r;
+        const double* const row = m_cells.data() + size_t(r) * m_stride;
+        // Left of the first run the running sum is zero; between runs and
+        // right of the last it holds still, at zero unless a filled
+        // polygon spans the gap.
         double sum = 0;
-        for (int x = 0; x < m_width; ++x) {
-            sum += cells[x];
-            *out++ = sum != 0 ? color.at(float(std::abs(sum))) : 0;
+        int at = 0;
+        for (const RowRuns::Run& run : m_runs[size_t(r)].ordered()) {
+            const int from = std::min(run.from, m_width);
+            const int to = std::min(run.to, m_width);
+            if (at < from && std::abs(sum) >= kBareSum) {
+                const double held = std::min(1.0, std::abs(sum));
+                blend.row(y, origin.x() + at, origin.x() + from, [held] { return held; });
+            }
+            const double* cell = row + from;
+            blend.row(y, origin.x() + from, origin.x() + to, [&] {
+                sum += *cell++;
+                return std::min(1.0, std::abs(sum));
+            });
+            // The blend stops at the clip's last column; the sum goes on.
+            for (; cell < row + run.to; ++cell)
+                sum += *cell;
+            at = to;
         }
     }
-    const QImage block(reinterpret_cast<const uchar*>(pixels.data()), m_width, m_rows,
-        qsizetype(m_width) * qsizetype(sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
-    painter.drawImage(origin, block);
 }
 
 void CoverageCells::trim()
 {
+    clear();
     if (m_cells.capacity() > kKeptCells)
         std::vector<double>().swap(m_cells);
-    std::vector<QRgb>& pixels = pixelScratch();
-    if (pixels.capacity() > kKeptCells)
-        std::vector<QRgb>().swap(pixels);
     m_width = 0;
     m_rows = 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "render/CoverageColor.h"
+#include "render/RowRuns.h"
+
+#include <QColor>
 
 #include <QPainter>
 #include <QPoint>
@@ -18,7 +20,7 @@ namespace korvel {
 class CoverageCells {
 public:
     // Empties the cells for a block `width` pixels wide and `rows` high,
-    // reusing the storage.
+    // reusing the storage: only what the last block touched is cleared.
     void reset(int width, int rows);
 
     // An edge in block pixels. What lies left or right of the block is laid
@@ -27,8 +29,9 @@ public:
     void polygon(const QPointF* points, int count);
 
     // Paints the block in `color` by coverage, its top left at `origin` in
-    // the painter's coordinates (device pixels).
-    void paint(QPainter& painter, QPoint origin, const CoverageColor& color) const;
+    // the painter's coordinates (device pixels), through its clip and at
+    // its opacity; pixels no edge came near are not visited.
+    void paint(QPainter& painter, QPoint origin, const QColor& color) const;
 
     // Lets go of storage grown past what a small shape needs, so that a
     // thread kept for later holds no picture-wide strip.
@@ -37,11 +40,14 @@ public:
 private:
     double* cellsOf(int r) { return m_cells.data() + size_t(r) * m_stride; }
     void line(double x0, double y0, double x1, double y1);
+    void clear();
 
     int m_width = 0;
     int m_rows = 0;
     size_t m_stride = 0;
+    // Every cell is zero but those within the rows' runs.
     std::vector<double> m_cells;
+    std::vector<RowRuns> m_runs;
 };
 
 } // namespace korvel

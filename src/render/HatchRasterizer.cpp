@@ -1,11 +1,12 @@
 #include "render/HatchRasterizer.h"
 
-#include "render/CoverageColor.h"
+#include "render/AffineMap.h"
+#include "render/CoverageBlend.h"
 #include "render/DevicePixels.h"
 #include "render/PlaneDistance.h"
+#include "render/RowRuns.h"
 #include "render/StrokeRasterizer.h"
 
-#include <QImage>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
@@ -65,8 +66,9 @@ public:
     const QRectF& bounds() const { return m_bounds; }
 
     // Adds the band's coverage of the pixels of `area` (device pixels) into
-    // `cells`, one float per pixel of `area`, row by row.
-    void addTo(float* cells, const QRect& area) const
+    // `cells`, one float per pixel of `area`, row by row, with the columns
+    // it lays coverage in to the runs of each row of `area`.
+    void addTo(float* cells, RowRuns* runs, const QRect& area) const
     {
         // The along and across ranges of `area`, in the band's own terms.
         const int alongFrom = m_steep ? area.top() : area.left();
@@ -99,6 +101,13 @@ public:
             const double to = centre + m_halfSpan;
             const int pixelFrom = int(std::clamp(std::floor(from), double(acrossFrom), double(acrossTo)));
             const int pixelTo = int(std::clamp(std::ceil(to), double(acrossFrom), double(acrossTo)));
+            if (pixelFrom >= pixelTo)
+                continue;
+            if (m_steep)
+                runs[step - alongFrom].take(pixelFrom - acrossFrom, pixelTo - 1 - acrossFrom);
+            else
+                for (int pixel = pixelFrom; pixel < pixelTo; ++pixel)
+                    runs[pixel - acrossFrom].take(step - alongFrom, step - alongFrom);
             float* cell = cells + (step - alongFrom) * alongStride + (pixelFrom - acrossFrom) * acrossStride;
             for (int pixel = pixelFrom; pixel < pixelTo; ++pixel, cell += acrossStride)
                 *cell += float((std::min(double(pixel + 1), to) - std::max(double(pixel), from)) * weight);
@@ -155,6 +164,7 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
     thread_local std::vector<DeviceBand> bands;
     bands.clear();
     QRectF covered;
+    const AffineMap map(toDevice);
     for (const std::span<const QLineF>& lines : families)
         for (const QLineF& line : lines) {
             // The direction by the transform's linear part alone: a partial
@@ -164,7 +174,7 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
                 toDevice.m12() * line.dx() + toDevice.m22() * line.dy());
             if (d.isNull())
                 continue;
-            DeviceBand band(toDevice.map(line.p1()), d, halfWidth);
+            DeviceBand band(map(line.p1()), d, halfWidth);
             const QRectF& b = band.bounds();
             if (!std::isfinite(b.left() + b.right() + b.top() + b.bottom()) || !b.intersects(reach))
                 continue;
@@ -177,29 +187,36 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
         return;
     }
 
-    const CoverageColor& pixelAt = CoverageColor::of(color);
     const int chunkRows = int(std::clamp(kChunkPixels / area.width(), qint64(1), qint64(area.height())));
+    // Zero but within the runs of the chunk being drawn, which its blend
+    // clears again.
     thread_local std::vector<float> cells;
-    thread_local std::vector<QRgb> pixels;
+    thread_local std::vector<RowRuns> runs;
     for (int top = area.top(); top <= area.bottom(); top += chunkRows) {
         const QRect chunk(area.left(), top, area.width(), std::min(chunkRows, area.bottom() + 1 - top));
         const size_t size = size_t(chunk.width()) * size_t(chunk.height());
-        cells.assign(size, 0.f);
+        if (cells.size() < size)
+            cells.resize(size, 0.f);
+        runs.assign(size_t(chunk.height()), RowRuns());
         bool touched = false;
         for (const DeviceBand& band : bands)
             if (band.bounds().bottom() >= chunk.top() && band.bounds().top() <= chunk.bottom() + 1) {
-                band.addTo(cells.data(), chunk);
+                band.addTo(cells.data(), runs.data(), chunk);
                 touched = true;
             }
         if (!touched)
             continue;
-        pixels.resize(size);
-        // Most of a thin stroke's box is bare: no table look-up there.
-        for (size_t i = 0; i < size; ++i)
-            pixels[i] = cells[i] > 0 ? pixelAt.at(cells[i]) : 0;
-        const QImage picture(reinterpret_cast<const uchar*>(pixels.data()), chunk.width(), chunk.height(),
-            qsizetype(chunk.width()) * qsizetype(sizeof(QRgb)), QImage::Format_ARGB32_Premultiplied);
-        painter.drawImage(chunk.topLeft(), picture);
+        CoverageBlend blend(painter, color, chunk);
+        for (int r = 0; r < chunk.height(); ++r) {
+            if (runs[size_t(r)].isEmpty())
+                continue;
+            float* const row = cells.data() + size_t(r) * size_t(chunk.width());
+            for (const RowRuns::Run& run : runs[size_t(r)].ordered()) {
+                const float* cell = row + run.from;
+                blend.row(chunk.top() + r, chunk.left() + run.from, chunk.left() + run.to, [&] { return *cell++; });
+                std::fill(row + run.from, row + run.to, 0.f);
+            }
+        }
     }
     release(bands);
 }

@@ -1,7 +1,6 @@
 #include "render/PolygonRasterizer.h"
 
 #include "render/CoverageCells.h"
-#include "render/CoverageColor.h"
 #include "render/DevicePixels.h"
 
 #include <QPaintDevice>
@@ -37,7 +36,7 @@ void PolygonRasterizer::Polygons::add(const QPainterPath& path)
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo() && !m_points.empty() && (m_ends.empty() || m_ends.back() != m_points.size()))
             m_ends.push_back(m_points.size());
-        const QPointF p = m_toDevice.map(QPointF(e.x, e.y));
+        const QPointF p = m_toDevice(QPointF(e.x, e.y));
         left = std::min(left, p.x());
         right = std::max(right, p.x());
         top = std::min(top, p.y());
@@ -68,7 +67,6 @@ void PolygonRasterizer::fill(QPainter& painter, const Polygons& polygons, const 
     const QRect area = (polygons.m_bounds & reach).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     if (area.isEmpty())
         return;
-    const CoverageColor& pixelAt = CoverageColor::of(color);
     thread_local CoverageCells coverage;
     thread_local std::vector<QPointF> corners;
     for (int stripTop = int(std::floor(double(area.top()) / kStripRows)) * kStripRows; stripTop <= area.bottom();
@@ -93,7 +91,7 @@ void PolygonRasterizer::fill(QPainter& painter, const Polygons& polygons, const 
                 coverage.polygon(corners.data(), int(corners.size()));
             from = end;
         }
-        coverage.paint(painter, QPoint(area.left(), top), pixelAt);
+        coverage.paint(painter, QPoint(area.left(), top), color);
     }
 }
 

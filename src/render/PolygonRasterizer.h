@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/AffineMap.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,7 +35,7 @@ public:
 
     private:
         friend class PolygonRasterizer;
-        QTransform m_toDevice;
+        AffineMap m_toDevice;
         std::vector<QPointF> m_points;
         // Where each polygon ends in `m_points`.
         std::vector<size_t> m_ends;

@@ -19,6 +19,42 @@ constexpr qint64 kParallelPixels = 256 * 256;
 // Rows of device pixels each band has at least.
 constexpr int kLeastBandRows = 32;
 
+// Where each of `bands` bands of `bounds` starts, the last entry its end:
+// cut so that each band draws about as many rows of elements as the next.
+// Elements gather where a drawing is busy, and an element cut by a band's
+// edge is set up by both bands; a band per thread, each with its share of
+// the work, sets up fewer twice than many even bands.
+std::vector<int> bandStarts(const QRect& bounds, const std::vector<SceneRenderer::Item>& items, int bands)
+{
+    const int height = bounds.height();
+    // Each row of the area costs a little on its own: the underlay.
+    std::vector<qint64> work(size_t(height) + 1, 0);
+    for (const SceneRenderer::Item& item : items) {
+        const int top = std::max(item.device.top(), bounds.top()) - bounds.top();
+        const int bottom = std::min(item.device.bottom(), bounds.bottom()) - bounds.top();
+        if (top > bottom)
+            continue;
+        work[size_t(top)] += 16;
+        work[size_t(bottom) + 1] -= 16;
+    }
+    std::vector<qint64> total(size_t(height) + 1, 0);
+    qint64 covering = 0;
+    for (int y = 0; y < height; ++y) {
+        covering += work[size_t(y)];
+        total[size_t(y) + 1] = total[size_t(y)] + covering + 1;
+    }
+    std::vector<int> starts;
+    starts.reserve(size_t(bands) + 1);
+    starts.push_back(bounds.top());
+    for (int b = 1; b < bands; ++b) {
+        const qint64 share = total.back() * b / bands;
+        const auto at = std::lower_bound(total.begin(), total.end(), share);
+        starts.push_back(std::max(starts.back(), bounds.top() + int(at - total.begin())));
+    }
+    starts.push_back(bounds.top() + height);
+    return starts;
+}
+
 } // namespace
 
 void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransform& worldToDevice,
@@ -36,22 +72,25 @@ void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransfor
         for (const QRect& r : area)
             pixels += qint64(r.width()) * r.height();
         if (items.size() >= kParallelItems || pixels >= kParallelPixels)
-            bands = std::clamp(bounds.height() / kLeastBandRows, 1, 2 * BandScheduler::threadCount());
+            bands = std::clamp(bounds.height() / kLeastBandRows, 1, BandScheduler::threadCount());
     }
     bands = std::clamp(bands, 1, std::max(1, bounds.height()));
     // Detached here, once: the bands write into the same pixels.
     uchar* const pixels = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    const std::vector<int> starts = bandStarts(bounds, items, bands);
     const auto drawBand = [&](int b) {
-        const int top = bounds.top() + int(qint64(bounds.height()) * b / bands);
-        const int bottom = bounds.top() + int(qint64(bounds.height()) * (b + 1) / bands);
+        const int top = starts[size_t(b)];
+        const int bottom = starts[size_t(b) + 1];
         const QRegion clip = area & QRect(0, top, target.width(), bottom - top);
         if (clip.isEmpty())
             return;
         QImage rows(pixels + qsizetype(top) * stride, target.width(), bottom - top, stride, target.format());
         QPainter painter(&rows);
+        // Set in the rows' own pixels, so that the rasterizers read the
+        // clip back without a transform to undo.
+        painter.setClipRegion(clip.translated(0, -top));
         painter.translate(0, -top);
-        painter.setClipRegion(clip);
         const QRect clipBounds = clip.boundingRect();
         if (underlay)
             for (const QRect& rect : clip)

@@ -1,11 +1,9 @@
 #include "render/StrokeRasterizer.h"
 
 #include "render/CoverageCells.h"
-#include "render/CoverageColor.h"
 #include "render/DevicePixels.h"
 #include "render/PlaneDistance.h"
 
-#include <QImage>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
@@ -115,13 +113,13 @@ StrokeRasterizer::Polyline::Polyline(const QTransform& toDevice)
 
 void StrokeRasterizer::Polyline::moveTo(QPointF p)
 {
-    m_points.push_back(m_toDevice.map(p));
+    m_points.push_back(m_toDevice(p));
     m_starts.push_back(true);
 }
 
 void StrokeRasterizer::Polyline::lineTo(QPointF p)
 {
-    const QPointF at = m_toDevice.map(p);
+    const QPointF at = m_toDevice(p);
     if (m_points.empty()) {
         m_points.push_back(at);
         m_starts.push_back(true);
@@ -191,7 +189,6 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
         }
     }
 
-    const CoverageColor& pixelAt = CoverageColor::of(color);
     thread_local CoverageCells coverage;
     const DevicePixels inDevice(painter);
     for (int s = 0; s < strips; ++s) {
@@ -215,7 +212,7 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
             if (o.joinCount > 0)
                 coverage.polygon(o.join, o.joinCount);
         }
-        coverage.paint(painter, QPoint(left, top), pixelAt);
+        coverage.paint(painter, QPoint(left, top), color);
     }
     coverage.trim();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/AffineMap.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,7 +42,7 @@ public:
         bool startsPiece(size_t i) const;
         bool endsSubpath(size_t i) const;
 
-        QTransform m_toDevice;
+        AffineMap m_toDevice;
         std::vector<QPointF> m_points;
         // Whether each point starts a subpath.
         std::vector<bool> m_starts;
