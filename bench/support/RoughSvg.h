@@ -93,7 +93,7 @@ private:
             return filled(shape.hachure(), color(e.strokeColor), opacity)
                 + filled(shape.crossHatch(), color(e.strokeColor), opacity);
         QPainterPath dots;
-        for (const QPointF& c : shape.dotCentres)
+        for (const QPointF& c : shape.dotCentres())
             dots.addEllipse(c, 1, 1);
         for (const QPolygonF& piece : shape.dotPieces())
             dots.addPolygon(piece);

@@ -118,14 +118,15 @@ void ElementShape::buildClosed(const KorvelElement& e)
         const double count = FillPattern::dotCount(fillBox, spacing);
         if (count < 0 || count > kKeptDots)
             return;
-        for (const QPointF& centre : FillPattern::dotCentres(fillBox, spacing)) {
+        const QList<QPointF> lattice = FillPattern::dotCentres(fillBox, spacing);
+        m_dotSpacing = spacing;
+        m_dotOnEdge.reserve(size_t(lattice.size()));
+        for (const QPointF& centre : lattice) {
             bool inside = true;
             for (const QPointF& p : fineDisc())
                 inside = inside && outline.contains(p + centre);
-            (inside ? dotCentres : dotEdgeCentres).append(centre);
+            m_dotOnEdge.push_back(!inside);
         }
-        dotCentres.squeeze();
-        dotEdgeCentres.squeeze();
         fillKept = true;
         return;
     }
@@ -191,13 +192,36 @@ QList<QLineF> ElementShape::crossHatchLines() const
     return fillKept && m_hachureGap > 0 && m_crossHatch ? lineFamily(-FillPattern::kSin45) : QList<QLineF>();
 }
 
+QList<QPointF> ElementShape::dotsWhere(bool onEdge) const
+{
+    QList<QPointF> dots;
+    if (m_dotOnEdge.empty())
+        return dots;
+    const QList<QPointF> lattice = FillPattern::dotCentres(fillBox, m_dotSpacing);
+    for (qsizetype i = 0; i < lattice.size() && size_t(i) < m_dotOnEdge.size(); ++i)
+        if (m_dotOnEdge[size_t(i)] == onEdge)
+            dots.append(lattice[i]);
+    return dots;
+}
+
+QList<QPointF> ElementShape::dotCentres() const
+{
+    return dotsWhere(false);
+}
+
+QList<QPointF> ElementShape::dotEdgeCentres() const
+{
+    return dotsWhere(true);
+}
+
 QList<QPolygonF> ElementShape::dotPieces() const
 {
     QList<QPolygonF> pieces;
-    if (dotEdgeCentres.isEmpty())
+    const QList<QPointF> edge = dotEdgeCentres();
+    if (edge.isEmpty())
         return pieces;
     const ConvexOutline outline = patternOutline(ConvexOutline::Cutting::polygons);
-    for (const QPointF& centre : dotEdgeCentres) {
+    for (const QPointF& centre : edge) {
         QPolygonF cut = outline.clipped(fineDisc().translated(centre));
         if (cut.size() > 2)
             pieces.append(std::move(cut));
@@ -241,18 +265,19 @@ ElementShape ElementShape::build(const KorvelElement& placed)
     case ElementType::line:
     case ElementType::arrow:
         if (e.linearData) {
-            shape.m_points = StrokeGeometry::absolutePoints(e.linearData->points, e.x, e.y);
+            shape.m_points = e.linearData->points;
             if (shape.m_points.size() >= 2)
                 shape.m_trace = e.roughness <= 0 ? Trace::straight : Trace::rough;
             shape.m_seed = e.seed;
             shape.m_amplitude = RoughRenderer::amplitude(double(e.roughness), e.strokeWidth);
             if (e.type == ElementType::arrow)
-                shape.arrowhead = StrokeGeometry::arrowhead(shape.m_points, e.strokeWidth);
+                shape.arrowhead
+                    = StrokeGeometry::arrowhead(StrokeGeometry::absolutePoints(shape.m_points, 0, 0), e.strokeWidth);
         }
         break;
     case ElementType::freedraw:
         if (e.freeDrawData) {
-            shape.m_points = StrokeGeometry::absolutePoints(e.freeDrawData->points, e.x, e.y);
+            shape.m_points = e.freeDrawData->points;
             if (shape.m_points.size() >= 2)
                 shape.m_trace = shape.m_points.size() == 2 ? Trace::straight : Trace::smooth;
         }
@@ -276,14 +301,14 @@ ElementShape::ElementShape(const ElementShape& other)
     , arrowhead(other.arrowhead)
     , dashes(other.dashes)
     , fillKept(other.fillKept)
-    , dotCentres(other.dotCentres)
-    , dotEdgeCentres(other.dotEdgeCentres)
     , text(other.text)
     , m_type(other.m_type)
     , m_hachureGap(other.m_hachureGap)
     , m_hachureDash(other.m_hachureDash)
     , m_hachureOff(other.m_hachureOff)
     , m_crossHatch(other.m_crossHatch)
+    , m_dotSpacing(other.m_dotSpacing)
+    , m_dotOnEdge(other.m_dotOnEdge)
     , m_points(other.m_points)
     , m_trace(other.m_trace)
     , m_seed(other.m_seed)
@@ -300,7 +325,7 @@ ElementShape::ElementShape(const ElementShape& other)
 template <class Sink>
 void ElementShape::trace(Sink& sink) const
 {
-    const QList<QPointF>& p = m_points;
+    const QList<QPointF> p = StrokeGeometry::absolutePoints(m_points, 0, 0);
     switch (m_trace) {
     case Trace::none:
         return;
@@ -448,10 +473,11 @@ QPainterPath ElementShape::flatDots(double tolerance) const
 {
     QPainterPath dots;
     dots.setFillRule(Qt::WindingFill);
-    if (!dotCentres.isEmpty()) {
+    const QList<QPointF> inside = dotCentres();
+    if (!inside.isEmpty()) {
         const QPolygonF polygon = disc(tolerance);
-        dots.reserve((polygon.size() + 1) * dotCentres.size());
-        for (const QPointF& centre : dotCentres) {
+        dots.reserve((polygon.size() + 1) * inside.size());
+        for (const QPointF& centre : inside) {
             dots.addPolygon(polygon.translated(centre));
             dots.closeSubpath();
         }
@@ -470,7 +496,7 @@ qsizetype ElementShape::cost() const
     // strokes per point.
     const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);
     return 1 + 6 * fillOutline.elementCount() + traced
-        + dotCentres.size() + dotEdgeCentres.size()
+        + qsizetype(m_dotOnEdge.size()) / 64
         + (text ? text->lineCount() : 0);
 }
 

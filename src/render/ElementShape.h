@@ -85,9 +85,10 @@ struct ElementShape {
     QPainterPath hachure() const;
     QPainterPath crossHatch() const;
     // Dots wholly inside the outline by their centres, and those that cross
-    // it: kept by their centres, cut to the outline by dotPieces().
-    QList<QPointF> dotCentres;
-    QList<QPointF> dotEdgeCentres;
+    // it, cut to the outline by dotPieces(). Made afresh from the lattice
+    // on each call: a shape keeps only which of its dots cross the outline.
+    QList<QPointF> dotCentres() const;
+    QList<QPointF> dotEdgeCentres() const;
     QList<QPolygonF> dotPieces() const;
 
     // Shared with the text cache, which bounds the memory layouts take.
@@ -133,6 +134,8 @@ private:
     // The outline fill patterns are cut to, and one family of lines cut to it.
     ConvexOutline patternOutline(ConvexOutline::Cutting cutting) const;
     QList<QLineF> lineFamily(double sinTheta) const;
+    // The lattice's dots on the outline (`onEdge`) or wholly inside it.
+    QList<QPointF> dotsWhere(bool onEdge) const;
     // Closed shapes: the fill outline and pattern, and what the stroke
     // pass traces.
     void buildClosed(const KorvelElement& e);
@@ -153,8 +156,14 @@ private:
     double m_hachureDash = 0;
     double m_hachureOff = 0;
     bool m_crossHatch = false;
-    // A line's points in world units, and what its rough strokes need.
-    QList<QPointF> m_points;
+    // A kept dot fill's spacing, and for each dot of its lattice in order
+    // whether it crosses the outline.
+    double m_dotSpacing = 0;
+    std::vector<bool> m_dotOnEdge;
+    // A line's points in world units, shared with its element (a copy
+    // would double what a drawing of lines keeps), and what its rough
+    // strokes need.
+    QList<ElementPoint> m_points;
     Trace m_trace = Trace::none;
     qint64 m_seed = 0;
     double m_amplitude = 0;

@@ -108,11 +108,31 @@ void FlatStroke::addPath(const QPainterPath& path)
     }
 }
 
+void FlatStroke::compact()
+{
+    double reach = 0;
+    for (const QPointF& p : m_points)
+        reach = std::max({reach, std::fabs(p.x()), std::fabs(p.y())});
+    // A float rounds by at most 2^-24 of its size: within a sixteenth of the
+    // tolerance, a fraction of a device pixel, nothing drawn moves. Points
+    // are relative to their element, so this holds for any element placed
+    // anywhere that is not itself hundreds of thousands of units wide.
+    if (!(reach <= m_tolerance * std::exp2(20))) {
+        m_points.shrink_to_fit();
+        return;
+    }
+    m_floats.reserve(m_points.size());
+    for (const QPointF& p : m_points)
+        m_floats.push_back({float(p.x()), float(p.y())});
+    std::vector<QPointF>().swap(m_points);
+}
+
 void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
 {
     endSubpath();
+    m_count = qsizetype(m_points.size());
     // Kept with the shape for as long as the zoom stays: no room to spare.
-    m_points.shrink_to_fit();
+    compact();
     m_starts.shrink_to_fit();
     const double dash = dashes.size() == 2 ? dashes[0] : 0;
     const double gap = dashes.size() == 2 ? dashes[1] : 0;
@@ -122,7 +142,7 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
     bool patterned = dash > 0 && gap > 0 && std::isfinite(period);
     DashSplitter::Walk walk(dash, gap);
     double total = 0;
-    const qsizetype count = qsizetype(m_points.size());
+    const qsizetype count = m_count;
     m_runs.clear();
     m_runs.reserve(size_t(count / kRunPoints + 1));
     auto next = m_starts.cbegin();
@@ -131,7 +151,7 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
         Run run{from, to, {}, walk};
         double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
         for (qsizetype i = std::max<qsizetype>(0, from - 1); i < to; ++i) {
-            const QPointF p = m_points[size_t(i)];
+            const QPointF p = at(i);
             left = std::min(left, p.x());
             right = std::max(right, p.x());
             top = std::min(top, p.y());
@@ -143,7 +163,7 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
                 walk.restart();
                 total += 1;
             } else {
-                const QPointF a = m_points[size_t(i - 1)];
+                const QPointF a = at(i - 1);
                 total += planeLength(p - a) / period;
                 if (total <= double(limit))
                     walk.along(a, p, static_cast<QPainterPath*>(nullptr));

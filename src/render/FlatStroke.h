@@ -39,7 +39,7 @@ public:
     // be more than `limit` of them.
     void finish(const QList<double>& dashes, qsizetype limit);
     bool isDashed() const { return m_dashed; }
-    qsizetype pointCount() const { return qsizetype(m_points.size()); }
+    qsizetype pointCount() const { return m_count; }
 
     // The pieces as a path of their own. A long stroke comes cut to the
     // pieces that pass within `margin` of `area`, as runs that start and end
@@ -64,10 +64,29 @@ private:
 
     QPointF last() const;
     void endSubpath();
+    // Keeps the points as floats where their rounding stays far below the
+    // tolerance, which halves what a finished stroke holds.
+    void compact();
+    QPointF at(qsizetype i) const
+    {
+        if (m_floats.empty())
+            return m_points[size_t(i)];
+        const FloatPoint& p = m_floats[size_t(i)];
+        return QPointF(double(p.x), double(p.y));
+    }
+
+    struct FloatPoint {
+        float x;
+        float y;
+    };
 
     double m_tolerance;
     double m_limit;
+    // The points while the stroke is built, and after unless they are
+    // kept as floats.
     std::vector<QPointF> m_points;
+    std::vector<FloatPoint> m_floats;
+    qsizetype m_count = 0;
     // Where each subpath's first point is in `m_points`, ascending.
     std::vector<qsizetype> m_starts;
     std::optional<QPointF> m_pending;
@@ -78,7 +97,7 @@ private:
 template <class Sink>
 void FlatStroke::trace(const QRectF& area, double margin, Sink& sink) const
 {
-    const bool whole = qsizetype(m_points.size()) <= kCutPoints;
+    const bool whole = m_count <= kCutPoints;
     const QRectF reach = area.adjusted(-margin, -margin, margin, margin);
     const auto meets = [&](double x0, double y0, double x1, double y1) {
         return whole || (x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() && y0 <= reach.bottom());
@@ -90,9 +109,9 @@ void FlatStroke::trace(const QRectF& area, double margin, Sink& sink) const
             continue;
         DashSplitter::Walk walk = run.walk;
         auto next = std::lower_bound(m_starts.cbegin(), m_starts.cend(), run.from);
-        QPointF previous = run.from > 0 ? m_points[size_t(run.from - 1)] : QPointF();
+        QPointF previous = run.from > 0 ? at(run.from - 1) : QPointF();
         for (qsizetype i = run.from; i < run.to; ++i) {
-            const QPointF p = m_points[size_t(i)];
+            const QPointF p = at(i);
             if (next != m_starts.cend() && *next == i) {
                 ++next;
                 walk.restart();
