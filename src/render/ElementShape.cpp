@@ -29,23 +29,17 @@ bool finitePoints(const QList<ElementPoint>& points)
     return true;
 }
 
-QPainterPath diamondOutline(const KorvelElement& e)
+// About the shape's own corner: x and y are 0.
+QPainterPath diamondOutline(QSizeF size)
 {
+    const double x = 0, y = 0, width = size.width(), height = size.height();
     QPainterPath path;
-    path.moveTo((e.width * 0.5) + e.x, e.y);
-    path.lineTo(e.x + e.width, (e.height * 0.5) + e.y);
-    path.lineTo((e.width * 0.5) + e.x, e.y + e.height);
-    path.lineTo(e.x, (e.height * 0.5) + e.y);
+    path.moveTo((width * 0.5) + x, y);
+    path.lineTo(x + width, (height * 0.5) + y);
+    path.lineTo((width * 0.5) + x, y + height);
+    path.lineTo(x, (height * 0.5) + y);
     path.closeSubpath();
     return path;
-}
-
-bool hasCurves(const QPainterPath& path)
-{
-    for (int i = 0; i < path.elementCount(); ++i)
-        if (path.elementAt(i).isCurveTo())
-            return true;
-    return false;
 }
 
 // A dot of radius 1 as a polygon within `tolerance` of its circle.
@@ -94,19 +88,6 @@ void ElementShape::buildClosed(const KorvelElement& e)
     m_roughness = double(e.roughness);
     m_strokeWidth = e.strokeWidth;
     fillBox = normalizedBox(e);
-    fillOutline.setFillRule(Qt::WindingFill);
-    switch (e.type) {
-    case ElementType::rectangle:
-        fillOutline.addRect(fillBox);
-        break;
-    case ElementType::diamond:
-        fillOutline = diamondOutline(e);
-        fillOutline.setFillRule(Qt::WindingFill);
-        break;
-    default:
-        fillOutline.addEllipse(fillBox);
-        break;
-    }
 
     if (e.fillStyle == FillStyle::solid) {
         fillKept = true;
@@ -168,7 +149,7 @@ ConvexOutline ElementShape::patternOutline(ConvexOutline::Cutting cutting) const
     case ElementType::ellipse:
         return ConvexOutline::ellipse(fillBox, cutting);
     case ElementType::diamond:
-        return ConvexOutline::polygon(fillOutline.toFillPolygon());
+        return ConvexOutline::polygon(fillOutline().toFillPolygon());
     default:
         return ConvexOutline::polygon(QPolygonF(fillBox));
     }
@@ -296,7 +277,6 @@ ElementShape ElementShape::build(const KorvelElement& placed)
 
 ElementShape::ElementShape(const ElementShape& other)
     : drawable(other.drawable)
-    , fillOutline(other.fillOutline)
     , fillBox(other.fillBox)
     , arrowhead(other.arrowhead)
     , dashes(other.dashes)
@@ -342,7 +322,7 @@ void ElementShape::trace(Sink& sink) const
             }
         return;
     case Trace::exactOutline:
-        sink.addPath(fillOutline);
+        sink.addPath(fillOutline());
         return;
     case Trace::roughOutline:
         for (const RoughCommand& c : roughOutline()) {
@@ -389,13 +369,10 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
     made->stroke.finish(head ? dashes : QList<double>(), kStrokeDashes);
     if (made->stroke.isDashed())
         made->arrowhead = *head;
-    // An outline of straight sides is its own flat form, shared rather
-    // than copied; an empty path takes no memory until something is set on
-    // it.
-    if (hasCurves(fillOutline))
-        made->fill = privateCopy(CurveFlattener::flatten(fillOutline, tolerance));
-    else
-        made->fill = fillOutline;
+    // An outline of straight sides is its own flat form, made when asked
+    // for; an empty path takes no memory.
+    if (m_type == ElementType::ellipse)
+        made->fill = privateCopy(CurveFlattener::flatten(fillOutline(), tolerance));
     m_flat = std::move(made);
     return m_flat;
 }
@@ -466,7 +443,30 @@ bool ElementShape::strokeIsDashed(double tolerance) const
 
 QPainterPath ElementShape::flatFillOutline(double tolerance) const
 {
+    if (m_type != ElementType::ellipse)
+        return fillOutline();
     return privateCopy(flat(tolerance)->fill);
+}
+
+QPainterPath ElementShape::fillOutline() const
+{
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    switch (m_type) {
+    case ElementType::rectangle:
+        outline.addRect(fillBox);
+        break;
+    case ElementType::diamond:
+        outline = diamondOutline(m_size);
+        outline.setFillRule(Qt::WindingFill);
+        break;
+    case ElementType::ellipse:
+        outline.addEllipse(fillBox);
+        break;
+    default:
+        return QPainterPath();
+    }
+    return outline;
 }
 
 QPainterPath ElementShape::flatDots(double tolerance) const
@@ -495,7 +495,8 @@ qsizetype ElementShape::cost() const
     // A line's polyline has about four points per rough stroke, two
     // strokes per point.
     const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);
-    return 1 + 6 * fillOutline.elementCount() + traced
+    const qsizetype outline = m_type == ElementType::ellipse ? 13 : m_type == ElementType::selection ? 0 : 5;
+    return 1 + 6 * outline + traced
         + qsizetype(m_dotOnEdge.size()) / 64
         + (text ? text->lineCount() : 0);
 }

@@ -32,9 +32,10 @@ struct ElementShape {
     // a finite number: such an element draws nothing at all.
     bool drawable = false;
 
-    // Closed shapes: the exact outline that fills are computed on, and its
-    // bounding box.
-    QPainterPath fillOutline;
+    // Closed shapes: the exact outline that fills are computed on, made
+    // afresh on each call (a private path, cheap beside what it draws), and
+    // its bounding box.
+    QPainterPath fillOutline() const;
     QRectF fillBox;
 
     // Everything the element's stroke pass draws, rough or exact, as

@@ -156,7 +156,7 @@ TEST(ElementShapePattern, ClosedOutlinesAreTheGeneratorsStrokes)
             const QRectF box(0, 0, e.width, e.height);
             QPainterPath expected;
             if (roughness == 0) {
-                expected = shape.fillOutline;
+                expected = shape.fillOutline();
             } else {
                 const RoughPath rough = type == ElementType::rectangle
                     ? RoughRenderer::roughRect(box, e.seed, double(roughness), e.strokeWidth)
