@@ -110,21 +110,39 @@ void FlatStroke::addPath(const QPainterPath& path)
 
 void FlatStroke::compact()
 {
-    double reach = 0;
-    for (const QPointF& p : m_points)
+    if (m_points.empty() || !(m_tolerance > 0))
+        return;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY, reach = 0;
+    for (const QPointF& p : m_points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
         reach = std::max({reach, std::fabs(p.x()), std::fabs(p.y())});
-    // A float rounds by at most 2^-24 of its size: within a sixteenth of the
-    // tolerance, a fraction of a device pixel, nothing drawn moves. Points
-    // are relative to their element, so this holds for any element placed
-    // anywhere that is not itself hundreds of thousands of units wide.
-    if (!(reach <= m_tolerance * std::exp2(20))) {
-        m_points.shrink_to_fit();
+    }
+    // Rounded to the nearest step, a point moves by at most half a step on
+    // each axis.
+    const double step = m_tolerance / 16;
+    if ((right - left) / step <= 65535 && (bottom - top) / step <= 65535) {
+        m_origin = QPointF(left, top);
+        m_step = step;
+        m_steps.reserve(m_points.size());
+        for (const QPointF& p : m_points)
+            m_steps.push_back({quint16(std::lround((p.x() - left) / step)), quint16(std::lround((p.y() - top) / step))});
+        std::vector<QPointF>().swap(m_points);
         return;
     }
-    m_floats.reserve(m_points.size());
-    for (const QPointF& p : m_points)
-        m_floats.push_back({float(p.x()), float(p.y())});
-    std::vector<QPointF>().swap(m_points);
+    // A float rounds by at most 2^-24 of its size. Points are relative to
+    // their element, so this holds for any element placed anywhere that is
+    // not itself hundreds of thousands of units wide.
+    if (reach <= m_tolerance * std::exp2(20)) {
+        m_floats.reserve(m_points.size());
+        for (const QPointF& p : m_points)
+            m_floats.push_back({float(p.x()), float(p.y())});
+        std::vector<QPointF>().swap(m_points);
+        return;
+    }
+    m_points.shrink_to_fit();
 }
 
 void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)

@@ -64,28 +64,43 @@ private:
 
     QPointF last() const;
     void endSubpath();
-    // Keeps the points as floats where their rounding stays far below the
-    // tolerance, which halves what a finished stroke holds.
+    // Keeps the points in the smallest form that holds each within a
+    // sixteenth of the tolerance (a fraction of a device pixel, so nothing
+    // drawn moves): steps of that size from the stroke's corner in 16 bits,
+    // else floats, else doubles. A finished stroke is kept for as long as
+    // the zoom stays, for every element of the drawing.
     void compact();
     QPointF at(qsizetype i) const
     {
-        if (m_floats.empty())
-            return m_points[size_t(i)];
-        const FloatPoint& p = m_floats[size_t(i)];
-        return QPointF(double(p.x), double(p.y));
+        if (!m_steps.empty()) {
+            const StepPoint& p = m_steps[size_t(i)];
+            return QPointF(m_origin.x() + p.x * m_step, m_origin.y() + p.y * m_step);
+        }
+        if (!m_floats.empty()) {
+            const FloatPoint& p = m_floats[size_t(i)];
+            return QPointF(double(p.x), double(p.y));
+        }
+        return m_points[size_t(i)];
     }
 
     struct FloatPoint {
         float x;
         float y;
     };
+    struct StepPoint {
+        quint16 x;
+        quint16 y;
+    };
 
     double m_tolerance;
     double m_limit;
     // The points while the stroke is built, and after unless they are
-    // kept as floats.
+    // kept in one of the smaller forms.
     std::vector<QPointF> m_points;
     std::vector<FloatPoint> m_floats;
+    std::vector<StepPoint> m_steps;
+    QPointF m_origin;
+    double m_step = 0;
     qsizetype m_count = 0;
     // Where each subpath's first point is in `m_points`, ascending.
     std::vector<qsizetype> m_starts;

@@ -274,7 +274,7 @@ TEST(DashSplitter, RefusesEmptyOrEndlessPatterns)
 
 // Points closer together than the tolerance merge: a stroke of a hundred
 // thousand points a thousandth of a unit apart keeps about one per half
-// unit, its ends included.
+// unit, its ends included (each within a sixteenth of the tolerance).
 TEST(ElementShape, StrokePointsMergeToTheTolerance)
 {
     QList<ElementPoint> points;
@@ -287,8 +287,8 @@ TEST(ElementShape, StrokePointsMergeToTheTolerance)
     const ElementShape shape = ElementShape::build(exact);
     const QPainterPath flat = shape.flatStroke(0.5, QRectF(-100, -100, 300, 300), 1);
     EXPECT_LT(flat.elementCount(), 400);
-    EXPECT_EQ(flat.elementAt(0).x, 0);
-    EXPECT_EQ(QPointF(flat.elementAt(flat.elementCount() - 1)), QPointF(50, 40));
+    EXPECT_LE(QLineF(flat.elementAt(0), QPointF(0, 0)).length(), 0.5 / 16);
+    EXPECT_LE(QLineF(flat.elementAt(flat.elementCount() - 1), QPointF(50, 40)).length(), 0.5 / 16);
 }
 
 // A long stroke is cut to the area drawn: far pieces are left out, and what
