@@ -101,12 +101,12 @@ void ElementShape::buildClosed(const KorvelElement& e)
             return;
         const QList<QPointF> lattice = FillPattern::dotCentres(fillBox, spacing);
         m_dotSpacing = spacing;
-        m_dotOnEdge.reserve(size_t(lattice.size()));
-        for (const QPointF& centre : lattice) {
+        m_dotOnEdge.resize(lattice.size());
+        for (qsizetype i = 0; i < lattice.size(); ++i) {
             bool inside = true;
             for (const QPointF& p : fineDisc())
-                inside = inside && outline.contains(p + centre);
-            m_dotOnEdge.push_back(!inside);
+                inside = inside && outline.contains(p + lattice[i]);
+            m_dotOnEdge.setBit(i, !inside);
         }
         fillKept = true;
         return;
@@ -176,11 +176,11 @@ QList<QLineF> ElementShape::crossHatchLines() const
 QList<QPointF> ElementShape::dotsWhere(bool onEdge) const
 {
     QList<QPointF> dots;
-    if (m_dotOnEdge.empty())
+    if (m_dotOnEdge.isEmpty())
         return dots;
     const QList<QPointF> lattice = FillPattern::dotCentres(fillBox, m_dotSpacing);
-    for (qsizetype i = 0; i < lattice.size() && size_t(i) < m_dotOnEdge.size(); ++i)
-        if (m_dotOnEdge[size_t(i)] == onEdge)
+    for (qsizetype i = 0; i < lattice.size() && i < m_dotOnEdge.size(); ++i)
+        if (m_dotOnEdge.testBit(i) == onEdge)
             dots.append(lattice[i]);
     return dots;
 }
@@ -252,8 +252,9 @@ ElementShape ElementShape::build(const KorvelElement& placed)
             shape.m_seed = e.seed;
             shape.m_amplitude = RoughRenderer::amplitude(double(e.roughness), e.strokeWidth);
             if (e.type == ElementType::arrow)
-                shape.arrowhead
-                    = StrokeGeometry::arrowhead(StrokeGeometry::absolutePoints(shape.m_points, 0, 0), e.strokeWidth);
+                if (const auto wings = StrokeGeometry::arrowhead(
+                        StrokeGeometry::absolutePoints(shape.m_points, 0, 0), e.strokeWidth))
+                    shape.arrowhead = std::make_shared<const ArrowheadWings>(*wings);
         }
         break;
     case ElementType::freedraw:
@@ -283,10 +284,10 @@ ElementShape::ElementShape(const ElementShape& other)
     , fillKept(other.fillKept)
     , text(other.text)
     , m_type(other.m_type)
+    , m_crossHatch(other.m_crossHatch)
     , m_hachureGap(other.m_hachureGap)
     , m_hachureDash(other.m_hachureDash)
     , m_hachureOff(other.m_hachureOff)
-    , m_crossHatch(other.m_crossHatch)
     , m_dotSpacing(other.m_dotSpacing)
     , m_dotOnEdge(other.m_dotOnEdge)
     , m_points(other.m_points)
@@ -497,7 +498,7 @@ qsizetype ElementShape::cost() const
     const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);
     const qsizetype outline = m_type == ElementType::ellipse ? 13 : m_type == ElementType::selection ? 0 : 5;
     return 1 + 6 * outline + traced
-        + qsizetype(m_dotOnEdge.size()) / 64
+        + m_dotOnEdge.size() / 64
         + (text ? text->lineCount() : 0);
 }
 

@@ -7,6 +7,7 @@
 #include "render/StrokeGeometry.h"
 #include "render/TextBlock.h"
 
+#include <QBitArray>
 #include <QLineF>
 #include <QMutex>
 #include <QList>
@@ -67,7 +68,8 @@ struct ElementShape {
     // Dots are many and cheap to trace: each call makes them afresh from
     // their centres and cut outlines rather than keeping a path of them.
     QPainterPath flatDots(double tolerance) const;
-    std::optional<ArrowheadWings> arrowhead;
+    // An arrow's head; none for other elements, which keep no room for it.
+    std::shared_ptr<const ArrowheadWings> arrowhead;
     // The element's dash lengths in world units; empty for a solid stroke.
     QList<double> dashes;
 
@@ -152,15 +154,15 @@ private:
     void trace(Sink& sink) const;
 
     ElementType m_type = ElementType::selection;
+    bool m_crossHatch = false;
     // The hachure's spacing and its dash and gap (none for solid lines).
     double m_hachureGap = 0;
     double m_hachureDash = 0;
     double m_hachureOff = 0;
-    bool m_crossHatch = false;
     // A kept dot fill's spacing, and for each dot of its lattice in order
     // whether it crosses the outline.
     double m_dotSpacing = 0;
-    std::vector<bool> m_dotOnEdge;
+    QBitArray m_dotOnEdge;
     // A line's points in world units, shared with its element (a copy
     // would double what a drawing of lines keeps), and what its rough
     // strokes need.
