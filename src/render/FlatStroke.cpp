@@ -46,7 +46,7 @@ void FlatStroke::moveTo(QPointF p)
         m_points.back() = p;
         return;
     }
-    m_starts.push_back(qsizetype(m_points.size()));
+    m_starts.push_back(quint32(m_points.size()));
     m_points.push_back(p);
 }
 
@@ -162,6 +162,7 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
     double total = 0;
     const qsizetype count = m_count;
     m_runs.clear();
+    m_singleWalk.reset();
     m_runs.reserve(size_t(count / kRunPoints + 1));
     auto next = m_starts.cbegin();
     for (qsizetype from = 0; from < count; from += kRunPoints) {
@@ -192,6 +193,12 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
         m_runs.push_back(run);
     }
     m_dashed = patterned;
+    // A stroke of one run, as nearly all are, is drawn whole from its
+    // first point: its run is kept in place rather than in a list.
+    if (m_runs.size() == 1) {
+        m_singleWalk = m_runs.front().walk;
+        std::vector<Run>().swap(m_runs);
+    }
 }
 
 QPainterPath FlatStroke::path(const QRectF& area, double margin) const

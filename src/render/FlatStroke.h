@@ -103,9 +103,12 @@ private:
     double m_step = 0;
     qsizetype m_count = 0;
     // Where each subpath's first point is in `m_points`, ascending.
-    std::vector<qsizetype> m_starts;
+    std::vector<quint32> m_starts;
     std::optional<QPointF> m_pending;
     std::vector<Run> m_runs;
+    // A stroke of one run, as nearly all are, keeps only where the dash
+    // pattern stands at its first point: the run is all its points.
+    std::optional<DashSplitter::Walk> m_singleWalk;
     bool m_dashed = false;
 };
 
@@ -119,7 +122,12 @@ void FlatStroke::trace(const QRectF& area, double margin, Sink& sink) const
     };
     // The last piece added: a piece right after it goes on from it.
     qsizetype lastKept = -2;
-    for (const Run& run : m_runs) {
+    const std::optional<Run> single
+        = m_singleWalk ? std::optional<Run>(Run{0, m_count, QRectF(), *m_singleWalk}) : std::nullopt;
+    const Run* const first = single ? &*single : m_runs.data();
+    const Run* const end = single ? first + 1 : first + m_runs.size();
+    for (const Run* each = first; each != end; ++each) {
+        const Run& run = *each;
         if (!meets(run.box.left(), run.box.top(), run.box.right(), run.box.bottom()))
             continue;
         DashSplitter::Walk walk = run.walk;
