@@ -122,6 +122,7 @@ private:
         double tolerance = -1;
         FlatStroke stroke;
         QPainterPath arrowhead;
+        // An ellipse's outline flattened; other outlines are straight.
         QPainterPath fill;
         // Outlined on first use, and kept while the outlines all shapes
         // keep stay within kKeptOutlineBytes; every pen asked for is the
