@@ -173,32 +173,40 @@ QList<QLineF> ElementShape::crossHatchLines() const
     return fillKept && m_hachureGap > 0 && m_crossHatch ? lineFamily(-FillPattern::kSin45) : QList<QLineF>();
 }
 
-QList<QPointF> ElementShape::dotsWhere(bool onEdge) const
+void ElementShape::splitDots(QList<QPointF>& inside, QList<QPointF>& edge) const
 {
-    QList<QPointF> dots;
     if (m_dotOnEdge.isEmpty())
-        return dots;
+        return;
     const QList<QPointF> lattice = FillPattern::dotCentres(fillBox, m_dotSpacing);
+    inside.reserve(lattice.size());
     for (qsizetype i = 0; i < lattice.size() && i < m_dotOnEdge.size(); ++i)
-        if (m_dotOnEdge.testBit(i) == onEdge)
-            dots.append(lattice[i]);
-    return dots;
+        (m_dotOnEdge.testBit(i) ? edge : inside).append(lattice[i]);
 }
 
 QList<QPointF> ElementShape::dotCentres() const
 {
-    return dotsWhere(false);
+    QList<QPointF> inside, edge;
+    splitDots(inside, edge);
+    return inside;
 }
 
 QList<QPointF> ElementShape::dotEdgeCentres() const
 {
-    return dotsWhere(true);
+    QList<QPointF> inside, edge;
+    splitDots(inside, edge);
+    return edge;
 }
 
 QList<QPolygonF> ElementShape::dotPieces() const
 {
+    QList<QPointF> inside, edge;
+    splitDots(inside, edge);
+    return cutDots(edge);
+}
+
+QList<QPolygonF> ElementShape::cutDots(const QList<QPointF>& edge) const
+{
     QList<QPolygonF> pieces;
-    const QList<QPointF> edge = dotEdgeCentres();
     if (edge.isEmpty())
         return pieces;
     const ConvexOutline outline = patternOutline(ConvexOutline::Cutting::polygons);
@@ -474,7 +482,8 @@ QPainterPath ElementShape::flatDots(double tolerance) const
 {
     QPainterPath dots;
     dots.setFillRule(Qt::WindingFill);
-    const QList<QPointF> inside = dotCentres();
+    QList<QPointF> inside, edge;
+    splitDots(inside, edge);
     if (!inside.isEmpty()) {
         const QPolygonF polygon = disc(tolerance);
         dots.reserve((polygon.size() + 1) * inside.size());
@@ -483,7 +492,7 @@ QPainterPath ElementShape::flatDots(double tolerance) const
             dots.closeSubpath();
         }
     }
-    for (const QPolygonF& piece : dotPieces()) {
+    for (const QPolygonF& piece : cutDots(edge)) {
         dots.addPolygon(piece);
         dots.closeSubpath();
     }

@@ -138,8 +138,10 @@ private:
     // The outline fill patterns are cut to, and one family of lines cut to it.
     ConvexOutline patternOutline(ConvexOutline::Cutting cutting) const;
     QList<QLineF> lineFamily(double sinTheta) const;
-    // The lattice's dots on the outline (`onEdge`) or wholly inside it.
-    QList<QPointF> dotsWhere(bool onEdge) const;
+    // The lattice's dots wholly inside the outline and those crossing it,
+    // in one pass; the crossing ones cut to the outline.
+    void splitDots(QList<QPointF>& inside, QList<QPointF>& edge) const;
+    QList<QPolygonF> cutDots(const QList<QPointF>& edge) const;
     // Closed shapes: the fill outline and pattern, and what the stroke
     // pass traces.
     void buildClosed(const KorvelElement& e);
