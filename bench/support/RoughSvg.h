@@ -88,12 +88,12 @@ private:
         if (e.backgroundColor == QLatin1String("transparent"))
             return {};
         if (e.fillStyle == FillStyle::solid || !shape.fillKept)
-            return filled(shape.fillOutline, color(e.backgroundColor), opacity);
+            return filled(shape.fillOutline(), color(e.backgroundColor), opacity);
         if (e.fillStyle != FillStyle::dots)
             return filled(shape.hachure(), color(e.strokeColor), opacity)
                 + filled(shape.crossHatch(), color(e.strokeColor), opacity);
         QPainterPath dots;
-        for (const QPointF& c : shape.dotCentres)
+        for (const QPointF& c : shape.dotCentres())
             dots.addEllipse(c, 1, 1);
         for (const QPolygonF& piece : shape.dotPieces())
             dots.addPolygon(piece);

@@ -1,6 +1,7 @@
 #include "editor/DocumentFile.h"
 
 #include "editor/AtomicFile.h"
+#include "platform/FileBytes.h"
 
 #include <QFile>
 
@@ -13,12 +14,12 @@ std::optional<JSONExporter::ImportedDocument> read(const QString& path, FileResu
         result = FileResult::failure(file.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    FileBytes bytes;
+    if (!bytes.read(file) || file.error() != QFileDevice::NoError) {
         result = FileResult::failure(file.errorString());
         return std::nullopt;
     }
-    std::optional<JSONExporter::ImportedDocument> document = JSONExporter::importFile(bytes);
+    std::optional<JSONExporter::ImportedDocument> document = JSONExporter::importFile(bytes.bytes());
     result = document ? FileResult::success() : FileResult::notADrawing();
     return document;
 }

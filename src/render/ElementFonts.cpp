@@ -1,5 +1,6 @@
 #include "render/ElementFonts.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <algorithm>
@@ -22,9 +23,15 @@ QString installedOr(const QString& requested, const QString& fallback)
 const ResolvedFamilies& families()
 {
     static const ResolvedFamilies resolved = [] {
+        // Registered by their bytes, which every thread's copy of a face then
+        // shares: registered by their resource name, each thread that draws
+        // text would read each file into memory of its own.
         for (const char* file : {":/korvel/fonts/ComicNeue-Regular.otf", ":/korvel/fonts/Inconsolata.otf",
-                 ":/korvel/fonts/Caladea-Regular.ttf"})
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+                 ":/korvel/fonts/Caladea-Regular.ttf"}) {
+            QFile face(QString::fromLatin1(file));
+            if (face.open(QIODevice::ReadOnly))
+                QFontDatabase::addApplicationFontFromData(face.readAll());
+        }
         // The family the system font really is, not an alias such as "Sans Serif".
         const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
         return ResolvedFamilies{

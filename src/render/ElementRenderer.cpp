@@ -263,7 +263,7 @@ void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& sh
         return;
     }
     painter.save();
-    painter.setClipPath(privateCopy(shape.fillOutline), Qt::IntersectClip);
+    painter.setClipPath(privateCopy(shape.fillOutline()), Qt::IntersectClip);
     const QRectF area = drawnArea(painter);
     const double w = e.strokeWidth;
     if (e.fillStyle == FillStyle::dots) {

@@ -29,23 +29,17 @@ bool finitePoints(const QList<ElementPoint>& points)
     return true;
 }
 
-QPainterPath diamondOutline(const KorvelElement& e)
+// About the shape's own corner: x and y are 0.
+QPainterPath diamondOutline(QSizeF size)
 {
+    const double x = 0, y = 0, width = size.width(), height = size.height();
     QPainterPath path;
-    path.moveTo((e.width * 0.5) + e.x, e.y);
-    path.lineTo(e.x + e.width, (e.height * 0.5) + e.y);
-    path.lineTo((e.width * 0.5) + e.x, e.y + e.height);
-    path.lineTo(e.x, (e.height * 0.5) + e.y);
+    path.moveTo((width * 0.5) + x, y);
+    path.lineTo(x + width, (height * 0.5) + y);
+    path.lineTo((width * 0.5) + x, y + height);
+    path.lineTo(x, (height * 0.5) + y);
     path.closeSubpath();
     return path;
-}
-
-bool hasCurves(const QPainterPath& path)
-{
-    for (int i = 0; i < path.elementCount(); ++i)
-        if (path.elementAt(i).isCurveTo())
-            return true;
-    return false;
 }
 
 // A dot of radius 1 as a polygon within `tolerance` of its circle.
@@ -94,19 +88,6 @@ void ElementShape::buildClosed(const KorvelElement& e)
     m_roughness = double(e.roughness);
     m_strokeWidth = e.strokeWidth;
     fillBox = normalizedBox(e);
-    fillOutline.setFillRule(Qt::WindingFill);
-    switch (e.type) {
-    case ElementType::rectangle:
-        fillOutline.addRect(fillBox);
-        break;
-    case ElementType::diamond:
-        fillOutline = diamondOutline(e);
-        fillOutline.setFillRule(Qt::WindingFill);
-        break;
-    default:
-        fillOutline.addEllipse(fillBox);
-        break;
-    }
 
     if (e.fillStyle == FillStyle::solid) {
         fillKept = true;
@@ -118,14 +99,15 @@ void ElementShape::buildClosed(const KorvelElement& e)
         const double count = FillPattern::dotCount(fillBox, spacing);
         if (count < 0 || count > kKeptDots)
             return;
-        for (const QPointF& centre : FillPattern::dotCentres(fillBox, spacing)) {
+        const QList<QPointF> lattice = FillPattern::dotCentres(fillBox, spacing);
+        m_dotSpacing = spacing;
+        m_dotOnEdge.resize(lattice.size());
+        for (qsizetype i = 0; i < lattice.size(); ++i) {
             bool inside = true;
             for (const QPointF& p : fineDisc())
-                inside = inside && outline.contains(p + centre);
-            (inside ? dotCentres : dotEdgeCentres).append(centre);
+                inside = inside && outline.contains(p + lattice[i]);
+            m_dotOnEdge.setBit(i, !inside);
         }
-        dotCentres.squeeze();
-        dotEdgeCentres.squeeze();
         fillKept = true;
         return;
     }
@@ -167,7 +149,7 @@ ConvexOutline ElementShape::patternOutline(ConvexOutline::Cutting cutting) const
     case ElementType::ellipse:
         return ConvexOutline::ellipse(fillBox, cutting);
     case ElementType::diamond:
-        return ConvexOutline::polygon(fillOutline.toFillPolygon());
+        return ConvexOutline::polygon(fillOutline().toFillPolygon());
     default:
         return ConvexOutline::polygon(QPolygonF(fillBox));
     }
@@ -191,13 +173,44 @@ QList<QLineF> ElementShape::crossHatchLines() const
     return fillKept && m_hachureGap > 0 && m_crossHatch ? lineFamily(-FillPattern::kSin45) : QList<QLineF>();
 }
 
+void ElementShape::splitDots(QList<QPointF>& inside, QList<QPointF>& edge) const
+{
+    if (m_dotOnEdge.isEmpty())
+        return;
+    const QList<QPointF> lattice = FillPattern::dotCentres(fillBox, m_dotSpacing);
+    inside.reserve(lattice.size());
+    for (qsizetype i = 0; i < lattice.size() && i < m_dotOnEdge.size(); ++i)
+        (m_dotOnEdge.testBit(i) ? edge : inside).append(lattice[i]);
+}
+
+QList<QPointF> ElementShape::dotCentres() const
+{
+    QList<QPointF> inside, edge;
+    splitDots(inside, edge);
+    return inside;
+}
+
+QList<QPointF> ElementShape::dotEdgeCentres() const
+{
+    QList<QPointF> inside, edge;
+    splitDots(inside, edge);
+    return edge;
+}
+
 QList<QPolygonF> ElementShape::dotPieces() const
 {
+    QList<QPointF> inside, edge;
+    splitDots(inside, edge);
+    return cutDots(edge);
+}
+
+QList<QPolygonF> ElementShape::cutDots(const QList<QPointF>& edge) const
+{
     QList<QPolygonF> pieces;
-    if (dotEdgeCentres.isEmpty())
+    if (edge.isEmpty())
         return pieces;
     const ConvexOutline outline = patternOutline(ConvexOutline::Cutting::polygons);
-    for (const QPointF& centre : dotEdgeCentres) {
+    for (const QPointF& centre : edge) {
         QPolygonF cut = outline.clipped(fineDisc().translated(centre));
         if (cut.size() > 2)
             pieces.append(std::move(cut));
@@ -241,18 +254,20 @@ ElementShape ElementShape::build(const KorvelElement& placed)
     case ElementType::line:
     case ElementType::arrow:
         if (e.linearData) {
-            shape.m_points = StrokeGeometry::absolutePoints(e.linearData->points, e.x, e.y);
+            shape.m_points = e.linearData->points;
             if (shape.m_points.size() >= 2)
                 shape.m_trace = e.roughness <= 0 ? Trace::straight : Trace::rough;
             shape.m_seed = e.seed;
             shape.m_amplitude = RoughRenderer::amplitude(double(e.roughness), e.strokeWidth);
             if (e.type == ElementType::arrow)
-                shape.arrowhead = StrokeGeometry::arrowhead(shape.m_points, e.strokeWidth);
+                if (const auto wings = StrokeGeometry::arrowhead(
+                        StrokeGeometry::absolutePoints(shape.m_points, 0, 0), e.strokeWidth))
+                    shape.arrowhead = std::make_shared<const ArrowheadWings>(*wings);
         }
         break;
     case ElementType::freedraw:
         if (e.freeDrawData) {
-            shape.m_points = StrokeGeometry::absolutePoints(e.freeDrawData->points, e.x, e.y);
+            shape.m_points = e.freeDrawData->points;
             if (shape.m_points.size() >= 2)
                 shape.m_trace = shape.m_points.size() == 2 ? Trace::straight : Trace::smooth;
         }
@@ -271,19 +286,18 @@ ElementShape ElementShape::build(const KorvelElement& placed)
 
 ElementShape::ElementShape(const ElementShape& other)
     : drawable(other.drawable)
-    , fillOutline(other.fillOutline)
     , fillBox(other.fillBox)
     , arrowhead(other.arrowhead)
     , dashes(other.dashes)
     , fillKept(other.fillKept)
-    , dotCentres(other.dotCentres)
-    , dotEdgeCentres(other.dotEdgeCentres)
     , text(other.text)
     , m_type(other.m_type)
+    , m_crossHatch(other.m_crossHatch)
     , m_hachureGap(other.m_hachureGap)
     , m_hachureDash(other.m_hachureDash)
     , m_hachureOff(other.m_hachureOff)
-    , m_crossHatch(other.m_crossHatch)
+    , m_dotSpacing(other.m_dotSpacing)
+    , m_dotOnEdge(other.m_dotOnEdge)
     , m_points(other.m_points)
     , m_trace(other.m_trace)
     , m_seed(other.m_seed)
@@ -300,7 +314,7 @@ ElementShape::ElementShape(const ElementShape& other)
 template <class Sink>
 void ElementShape::trace(Sink& sink) const
 {
-    const QList<QPointF>& p = m_points;
+    const QList<QPointF> p = StrokeGeometry::absolutePoints(m_points, 0, 0);
     switch (m_trace) {
     case Trace::none:
         return;
@@ -317,7 +331,7 @@ void ElementShape::trace(Sink& sink) const
             }
         return;
     case Trace::exactOutline:
-        sink.addPath(fillOutline);
+        sink.addPath(fillOutline());
         return;
     case Trace::roughOutline:
         for (const RoughCommand& c : roughOutline()) {
@@ -364,13 +378,10 @@ std::shared_ptr<const ElementShape::Flat> ElementShape::flat(double tolerance) c
     made->stroke.finish(head ? dashes : QList<double>(), kStrokeDashes);
     if (made->stroke.isDashed())
         made->arrowhead = *head;
-    // An outline of straight sides is its own flat form, shared rather
-    // than copied; an empty path takes no memory until something is set on
-    // it.
-    if (hasCurves(fillOutline))
-        made->fill = privateCopy(CurveFlattener::flatten(fillOutline, tolerance));
-    else
-        made->fill = fillOutline;
+    // An outline of straight sides is its own flat form, made when asked
+    // for; an empty path takes no memory.
+    if (m_type == ElementType::ellipse)
+        made->fill = privateCopy(CurveFlattener::flatten(fillOutline(), tolerance));
     m_flat = std::move(made);
     return m_flat;
 }
@@ -441,22 +452,47 @@ bool ElementShape::strokeIsDashed(double tolerance) const
 
 QPainterPath ElementShape::flatFillOutline(double tolerance) const
 {
+    if (m_type != ElementType::ellipse)
+        return fillOutline();
     return privateCopy(flat(tolerance)->fill);
+}
+
+QPainterPath ElementShape::fillOutline() const
+{
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    switch (m_type) {
+    case ElementType::rectangle:
+        outline.addRect(fillBox);
+        break;
+    case ElementType::diamond:
+        outline = diamondOutline(m_size);
+        outline.setFillRule(Qt::WindingFill);
+        break;
+    case ElementType::ellipse:
+        outline.addEllipse(fillBox);
+        break;
+    default:
+        return QPainterPath();
+    }
+    return outline;
 }
 
 QPainterPath ElementShape::flatDots(double tolerance) const
 {
     QPainterPath dots;
     dots.setFillRule(Qt::WindingFill);
-    if (!dotCentres.isEmpty()) {
+    QList<QPointF> inside, edge;
+    splitDots(inside, edge);
+    if (!inside.isEmpty()) {
         const QPolygonF polygon = disc(tolerance);
-        dots.reserve((polygon.size() + 1) * dotCentres.size());
-        for (const QPointF& centre : dotCentres) {
+        dots.reserve((polygon.size() + 1) * inside.size());
+        for (const QPointF& centre : inside) {
             dots.addPolygon(polygon.translated(centre));
             dots.closeSubpath();
         }
     }
-    for (const QPolygonF& piece : dotPieces()) {
+    for (const QPolygonF& piece : cutDots(edge)) {
         dots.addPolygon(piece);
         dots.closeSubpath();
     }
@@ -469,8 +505,9 @@ qsizetype ElementShape::cost() const
     // A line's polyline has about four points per rough stroke, two
     // strokes per point.
     const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);
-    return 1 + 6 * fillOutline.elementCount() + traced
-        + dotCentres.size() + dotEdgeCentres.size()
+    const qsizetype outline = m_type == ElementType::ellipse ? 13 : m_type == ElementType::selection ? 0 : 5;
+    return 1 + 6 * outline + traced
+        + m_dotOnEdge.size() / 64
         + (text ? text->lineCount() : 0);
 }
 

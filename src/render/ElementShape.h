@@ -7,6 +7,7 @@
 #include "render/StrokeGeometry.h"
 #include "render/TextBlock.h"
 
+#include <QBitArray>
 #include <QLineF>
 #include <QMutex>
 #include <QList>
@@ -32,9 +33,10 @@ struct ElementShape {
     // a finite number: such an element draws nothing at all.
     bool drawable = false;
 
-    // Closed shapes: the exact outline that fills are computed on, and its
-    // bounding box.
-    QPainterPath fillOutline;
+    // Closed shapes: the exact outline that fills are computed on, made
+    // afresh on each call (a private path, cheap beside what it draws), and
+    // its bounding box.
+    QPainterPath fillOutline() const;
     QRectF fillBox;
 
     // Everything the element's stroke pass draws, rough or exact, as
@@ -66,7 +68,8 @@ struct ElementShape {
     // Dots are many and cheap to trace: each call makes them afresh from
     // their centres and cut outlines rather than keeping a path of them.
     QPainterPath flatDots(double tolerance) const;
-    std::optional<ArrowheadWings> arrowhead;
+    // An arrow's head; none for other elements, which keep no room for it.
+    std::shared_ptr<const ArrowheadWings> arrowhead;
     // The element's dash lengths in world units; empty for a solid stroke.
     QList<double> dashes;
 
@@ -85,9 +88,10 @@ struct ElementShape {
     QPainterPath hachure() const;
     QPainterPath crossHatch() const;
     // Dots wholly inside the outline by their centres, and those that cross
-    // it: kept by their centres, cut to the outline by dotPieces().
-    QList<QPointF> dotCentres;
-    QList<QPointF> dotEdgeCentres;
+    // it, cut to the outline by dotPieces(). Made afresh from the lattice
+    // on each call: a shape keeps only which of its dots cross the outline.
+    QList<QPointF> dotCentres() const;
+    QList<QPointF> dotEdgeCentres() const;
     QList<QPolygonF> dotPieces() const;
 
     // Shared with the text cache, which bounds the memory layouts take.
@@ -118,6 +122,7 @@ private:
         double tolerance = -1;
         FlatStroke stroke;
         QPainterPath arrowhead;
+        // An ellipse's outline flattened; other outlines are straight.
         QPainterPath fill;
         // Outlined on first use, and kept while the outlines all shapes
         // keep stay within kKeptOutlineBytes; every pen asked for is the
@@ -133,6 +138,10 @@ private:
     // The outline fill patterns are cut to, and one family of lines cut to it.
     ConvexOutline patternOutline(ConvexOutline::Cutting cutting) const;
     QList<QLineF> lineFamily(double sinTheta) const;
+    // The lattice's dots wholly inside the outline and those crossing it,
+    // in one pass; the crossing ones cut to the outline.
+    void splitDots(QList<QPointF>& inside, QList<QPointF>& edge) const;
+    QList<QPolygonF> cutDots(const QList<QPointF>& edge) const;
     // Closed shapes: the fill outline and pattern, and what the stroke
     // pass traces.
     void buildClosed(const KorvelElement& e);
@@ -148,13 +157,19 @@ private:
     void trace(Sink& sink) const;
 
     ElementType m_type = ElementType::selection;
+    bool m_crossHatch = false;
     // The hachure's spacing and its dash and gap (none for solid lines).
     double m_hachureGap = 0;
     double m_hachureDash = 0;
     double m_hachureOff = 0;
-    bool m_crossHatch = false;
-    // A line's points in world units, and what its rough strokes need.
-    QList<QPointF> m_points;
+    // A kept dot fill's spacing, and for each dot of its lattice in order
+    // whether it crosses the outline.
+    double m_dotSpacing = 0;
+    QBitArray m_dotOnEdge;
+    // A line's points in world units, shared with its element (a copy
+    // would double what a drawing of lines keeps), and what its rough
+    // strokes need.
+    QList<ElementPoint> m_points;
     Trace m_trace = Trace::none;
     qint64 m_seed = 0;
     double m_amplitude = 0;

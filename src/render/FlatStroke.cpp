@@ -46,7 +46,7 @@ void FlatStroke::moveTo(QPointF p)
         m_points.back() = p;
         return;
     }
-    m_starts.push_back(qsizetype(m_points.size()));
+    m_starts.push_back(quint32(m_points.size()));
     m_points.push_back(p);
 }
 
@@ -108,11 +108,49 @@ void FlatStroke::addPath(const QPainterPath& path)
     }
 }
 
+void FlatStroke::compact()
+{
+    if (m_points.empty() || !(m_tolerance > 0))
+        return;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY, reach = 0;
+    for (const QPointF& p : m_points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+        reach = std::max({reach, std::fabs(p.x()), std::fabs(p.y())});
+    }
+    // Rounded to the nearest step, a point moves by at most half a step on
+    // each axis.
+    const double step = m_tolerance / 16;
+    if ((right - left) / step <= 65535 && (bottom - top) / step <= 65535) {
+        m_origin = QPointF(left, top);
+        m_step = step;
+        m_steps.reserve(m_points.size());
+        for (const QPointF& p : m_points)
+            m_steps.push_back({quint16(std::lround((p.x() - left) / step)), quint16(std::lround((p.y() - top) / step))});
+        std::vector<QPointF>().swap(m_points);
+        return;
+    }
+    // A float rounds by at most 2^-24 of its size. Points are relative to
+    // their element, so this holds for any element placed anywhere that is
+    // not itself hundreds of thousands of units wide.
+    if (reach <= m_tolerance * std::exp2(20)) {
+        m_floats.reserve(m_points.size());
+        for (const QPointF& p : m_points)
+            m_floats.push_back({float(p.x()), float(p.y())});
+        std::vector<QPointF>().swap(m_points);
+        return;
+    }
+    m_points.shrink_to_fit();
+}
+
 void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
 {
     endSubpath();
+    m_count = qsizetype(m_points.size());
     // Kept with the shape for as long as the zoom stays: no room to spare.
-    m_points.shrink_to_fit();
+    compact();
     m_starts.shrink_to_fit();
     const double dash = dashes.size() == 2 ? dashes[0] : 0;
     const double gap = dashes.size() == 2 ? dashes[1] : 0;
@@ -122,8 +160,9 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
     bool patterned = dash > 0 && gap > 0 && std::isfinite(period);
     DashSplitter::Walk walk(dash, gap);
     double total = 0;
-    const qsizetype count = qsizetype(m_points.size());
+    const qsizetype count = m_count;
     m_runs.clear();
+    m_singleWalk.reset();
     m_runs.reserve(size_t(count / kRunPoints + 1));
     auto next = m_starts.cbegin();
     for (qsizetype from = 0; from < count; from += kRunPoints) {
@@ -131,7 +170,7 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
         Run run{from, to, {}, walk};
         double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
         for (qsizetype i = std::max<qsizetype>(0, from - 1); i < to; ++i) {
-            const QPointF p = m_points[size_t(i)];
+            const QPointF p = at(i);
             left = std::min(left, p.x());
             right = std::max(right, p.x());
             top = std::min(top, p.y());
@@ -143,7 +182,7 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
                 walk.restart();
                 total += 1;
             } else {
-                const QPointF a = m_points[size_t(i - 1)];
+                const QPointF a = at(i - 1);
                 total += planeLength(p - a) / period;
                 if (total <= double(limit))
                     walk.along(a, p, static_cast<QPainterPath*>(nullptr));
@@ -154,6 +193,12 @@ void FlatStroke::finish(const QList<double>& dashes, qsizetype limit)
         m_runs.push_back(run);
     }
     m_dashed = patterned;
+    // A stroke of one run, as nearly all are, is drawn whole from its
+    // first point: its run is kept in place rather than in a list.
+    if (m_runs.size() == 1) {
+        m_singleWalk = m_runs.front().walk;
+        std::vector<Run>().swap(m_runs);
+    }
 }
 
 QPainterPath FlatStroke::path(const QRectF& area, double margin) const

@@ -39,7 +39,7 @@ public:
     // be more than `limit` of them.
     void finish(const QList<double>& dashes, qsizetype limit);
     bool isDashed() const { return m_dashed; }
-    qsizetype pointCount() const { return qsizetype(m_points.size()); }
+    qsizetype pointCount() const { return m_count; }
 
     // The pieces as a path of their own. A long stroke comes cut to the
     // pieces that pass within `margin` of `area`, as runs that start and end
@@ -64,35 +64,77 @@ private:
 
     QPointF last() const;
     void endSubpath();
+    // Keeps the points in the smallest form that holds each within a
+    // sixteenth of the tolerance (a fraction of a device pixel, so nothing
+    // drawn moves): steps of that size from the stroke's corner in 16 bits,
+    // else floats, else doubles. A finished stroke is kept for as long as
+    // the zoom stays, for every element of the drawing.
+    void compact();
+    QPointF at(qsizetype i) const
+    {
+        if (!m_steps.empty()) {
+            const StepPoint& p = m_steps[size_t(i)];
+            return QPointF(m_origin.x() + p.x * m_step, m_origin.y() + p.y * m_step);
+        }
+        if (!m_floats.empty()) {
+            const FloatPoint& p = m_floats[size_t(i)];
+            return QPointF(double(p.x), double(p.y));
+        }
+        return m_points[size_t(i)];
+    }
+
+    struct FloatPoint {
+        float x;
+        float y;
+    };
+    struct StepPoint {
+        quint16 x;
+        quint16 y;
+    };
 
     double m_tolerance;
     double m_limit;
+    // The points while the stroke is built, and after unless they are
+    // kept in one of the smaller forms.
     std::vector<QPointF> m_points;
+    std::vector<FloatPoint> m_floats;
+    std::vector<StepPoint> m_steps;
+    QPointF m_origin;
+    double m_step = 0;
+    qsizetype m_count = 0;
     // Where each subpath's first point is in `m_points`, ascending.
-    std::vector<qsizetype> m_starts;
+    std::vector<quint32> m_starts;
     std::optional<QPointF> m_pending;
     std::vector<Run> m_runs;
+    // A stroke of one run, as nearly all are, keeps only where the dash
+    // pattern stands at its first point: the run is all its points.
+    std::optional<DashSplitter::Walk> m_singleWalk;
     bool m_dashed = false;
 };
 
 template <class Sink>
 void FlatStroke::trace(const QRectF& area, double margin, Sink& sink) const
 {
-    const bool whole = qsizetype(m_points.size()) <= kCutPoints;
+    const bool whole = m_count <= kCutPoints;
     const QRectF reach = area.adjusted(-margin, -margin, margin, margin);
     const auto meets = [&](double x0, double y0, double x1, double y1) {
         return whole || (x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() && y0 <= reach.bottom());
     };
     // The last piece added: a piece right after it goes on from it.
     qsizetype lastKept = -2;
-    for (const Run& run : m_runs) {
+    const std::optional<Run> single
+        = m_singleWalk ? std::optional<Run>(Run{0, m_count, QRectF(), *m_singleWalk}) : std::nullopt;
+    const Run* const first = single ? &*single : m_runs.data();
+    const Run* const end = single ? first + 1 : first + m_runs.size();
+    for (const Run* each = first; each != end; ++each) {
+        const Run& run = *each;
         if (!meets(run.box.left(), run.box.top(), run.box.right(), run.box.bottom()))
             continue;
         DashSplitter::Walk walk = run.walk;
         auto next = std::lower_bound(m_starts.cbegin(), m_starts.cend(), run.from);
-        QPointF previous = run.from > 0 ? m_points[size_t(run.from - 1)] : QPointF();
+        QPointF previous = run.from > 0 ? at(run.from - 1) : QPointF();
         for (qsizetype i = run.from; i < run.to; ++i) {
-            const QPointF p = m_points[size_t(i)];
+            const QPointF p = at(i);
             if (next != m_starts.cend() && *next == i) {
                 ++next;
                 walk.restart();

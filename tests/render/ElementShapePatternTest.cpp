@@ -94,13 +94,13 @@ TEST(ElementShapePattern, DotsSplitIntoWholeOnesAndEdgePiecesCutToTheOutline)
         ASSERT_TRUE(shape.fillKept) << label;
         const QList<QPointF> lattice
             = FillPattern::dotCentres(QRectF(0, 0, e.width, e.height), FillPattern::dotSpacing(e.strokeWidth));
-        EXPECT_EQ(shape.dotCentres.size() + shape.dotEdgeCentres.size(), lattice.size()) << label;
-        EXPECT_FALSE(shape.dotEdgeCentres.isEmpty()) << label;
+        EXPECT_EQ(shape.dotCentres().size() + shape.dotEdgeCentres().size(), lattice.size()) << label;
+        EXPECT_FALSE(shape.dotEdgeCentres().isEmpty()) << label;
         const ConvexOutline outline = outlineOf(e);
-        for (const QPointF& c : shape.dotCentres)
+        for (const QPointF& c : shape.dotCentres())
             EXPECT_TRUE(lattice.contains(c) && outline.contains(c)) << label;
         const QList<QPolygonF> pieces = shape.dotPieces();
-        EXPECT_LE(pieces.size(), shape.dotEdgeCentres.size()) << label;
+        EXPECT_LE(pieces.size(), shape.dotEdgeCentres().size()) << label;
         EXPECT_FALSE(pieces.isEmpty()) << label;
         for (const QPolygonF& piece : pieces) {
             EXPECT_GT(piece.size(), 2) << label;
@@ -156,7 +156,7 @@ TEST(ElementShapePattern, ClosedOutlinesAreTheGeneratorsStrokes)
             const QRectF box(0, 0, e.width, e.height);
             QPainterPath expected;
             if (roughness == 0) {
-                expected = shape.fillOutline;
+                expected = shape.fillOutline();
             } else {
                 const RoughPath rough = type == ElementType::rectangle
                     ? RoughRenderer::roughRect(box, e.seed, double(roughness), e.strokeWidth)

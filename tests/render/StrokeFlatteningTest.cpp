@@ -156,8 +156,10 @@ TEST(ElementShape, KeptStrokeOutlinesDrawWhatQtsStrokeDraws)
 }
 
 // A line is traced straight into its polyline, never through a painter path
-// of the whole: where no points merge, the polyline is exactly the painter
-// path of its curves, flattened.
+// of the whole: where no points merge, the polyline is the painter path of
+// its curves, flattened, each point kept within a sixteenth of the tolerance
+// (a float's rounding where that is enough, exact elsewhere). Lines far out
+// or millions of units long keep their points as precisely at a zoom of 5.
 TEST(ElementShape, TracedStrokesAreTheirOutlinesFlattened)
 {
     const QList<ElementPoint> points{{0, 0}, {120, 40}, {60, 130}, {200, 90}, {260, 10}};
@@ -170,17 +172,25 @@ TEST(ElementShape, TracedStrokesAreTheirOutlinesFlattened)
     KorvelElement twoPoints = test::linear(ElementType::freedraw, 10, 20, {{0, 0}, {50, 50}});
     KorvelElement rectangle = test::element(ElementType::rectangle, 10, 20, 140, 90);
     rectangle.roughness = 1;
-    for (const KorvelElement& e : {exact, rough, freehand, twoPoints, rectangle}) {
+    KorvelElement farOut = test::linear(ElementType::line, 1e7, -1e7, {{0.3, 0.1}, {40.7, 3.3}, {80.1, -20.9}});
+    farOut.roughness = 0;
+    KorvelElement long1 = test::linear(ElementType::line, 0, 0, {{0.3, 0.1}, {1e7 + 0.37, 2.9}, {3e5 + 0.11, 0.43}});
+    long1.roughness = 0;
+    KorvelElement long2 = test::linear(ElementType::line, 5, 5, {{-2e5 - 0.71, 0.1}, {0.37, 2.9}});
+    long2.roughness = 0;
+    const double zoomOf5 = CurveFlattener::toleranceFor(5);
+    for (const KorvelElement& e : {exact, rough, freehand, twoPoints, rectangle, farOut, long1, long2}) {
         const ElementShape shape = ElementShape::build(e);
         const QPainterPath outline = shape.outline();
         ASSERT_GT(outline.elementCount(), 1) << rawValue(e.type).toStdString();
-        for (const double tolerance : {0.4, 0.05}) {
-            const QPainterPath flat = shape.flatStroke(tolerance, QRectF(-1e4, -1e4, 2e4, 2e4), 1);
+        for (const double tolerance : {0.4, 0.05, zoomOf5}) {
+            const QPainterPath flat = shape.flatStroke(tolerance, QRectF(-1e8, -1e8, 2e8, 2e8), 1);
             const QPainterPath expected = CurveFlattener::flatten(outline, tolerance);
             ASSERT_EQ(flat.elementCount(), expected.elementCount()) << rawValue(e.type).toStdString();
             for (int i = 0; i < flat.elementCount(); ++i) {
                 ASSERT_EQ(flat.elementAt(i).type, expected.elementAt(i).type) << i;
-                ASSERT_EQ(QPointF(flat.elementAt(i)), QPointF(expected.elementAt(i))) << i;
+                const QPointF moved = QPointF(flat.elementAt(i)) - QPointF(expected.elementAt(i));
+                ASSERT_LE(std::hypot(moved.x(), moved.y()), tolerance / 16) << i << " at " << tolerance;
             }
         }
     }
@@ -264,7 +274,7 @@ TEST(DashSplitter, RefusesEmptyOrEndlessPatterns)
 
 // Points closer together than the tolerance merge: a stroke of a hundred
 // thousand points a thousandth of a unit apart keeps about one per half
-// unit, its ends included.
+// unit, its ends included (each within a sixteenth of the tolerance).
 TEST(ElementShape, StrokePointsMergeToTheTolerance)
 {
     QList<ElementPoint> points;
@@ -277,8 +287,8 @@ TEST(ElementShape, StrokePointsMergeToTheTolerance)
     const ElementShape shape = ElementShape::build(exact);
     const QPainterPath flat = shape.flatStroke(0.5, QRectF(-100, -100, 300, 300), 1);
     EXPECT_LT(flat.elementCount(), 400);
-    EXPECT_EQ(flat.elementAt(0).x, 0);
-    EXPECT_EQ(QPointF(flat.elementAt(flat.elementCount() - 1)), QPointF(50, 40));
+    EXPECT_LE(QLineF(flat.elementAt(0), QPointF(0, 0)).length(), 0.5 / 16);
+    EXPECT_LE(QLineF(flat.elementAt(flat.elementCount() - 1), QPointF(50, 40)).length(), 0.5 / 16);
 }
 
 // A long stroke is cut to the area drawn: far pieces are left out, and what
