@@ -92,9 +92,11 @@ void CanvasScreen::endTextEditing()
 
 bool CanvasScreen::event(QEvent* event)
 {
-    // The shadows are pictures at the screen's pixel ratio, which may
-    // differ once shown or on another screen.
-    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+    // The shadows and rims are pictures at the screen's pixel ratio, which
+    // may differ once shown or on another screen, and the rims are in the
+    // colours of the appearance.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal
+        || event->type() == QEvent::PaletteChange)
         castShadows();
     return QWidget::event(event);
 }
@@ -130,11 +132,15 @@ std::array<FloatingCard*, 3> CanvasScreen::cards() const
 
 void CanvasScreen::castShadows()
 {
+    // The rims after all shadows: each card lies over every shadow.
     QList<CanvasView::Shadow> shadows;
+    QList<CanvasView::Shadow> rims;
     for (FloatingCard* card : cards())
-        if (!card->isHidden())
+        if (!card->isHidden()) {
             shadows.append(card->shadow());
-    m_canvas->setShadows(std::move(shadows));
+            rims.append(card->rim());
+        }
+    m_canvas->setShadows(shadows + rims);
 }
 
 } // namespace korvel

@@ -1,26 +1,29 @@
 #include "ui/FloatingCard.h"
 
-#include "ui/CardInterior.h"
 #include "ui/Color.h"
 
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace korvel {
 
 FloatingCard::FloatingCard(Shadow shadow, QWidget* parent)
     : QWidget(parent)
     , m_shadow(radius, shadow.opacity, shadow.blur, shadow.offsetY)
-    , m_interior(new CardInterior(this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CanvasView::Shadow FloatingCard::shadow()
 {
-    return m_shadow.castBy(geometry(), devicePixelRatioF());
+    return m_shadow.castBy(geometry(), opaqueArea(size()), devicePixelRatioF());
+}
+
+CanvasView::Shadow FloatingCard::rim()
+{
+    return {pos(), body().toImage(), (QRegion(rect()) - opaqueArea(size())).translated(pos())};
 }
 
 void FloatingCard::paintBody(QPainter& painter, QSize size, const QColor& fill, const QColor& border)
@@ -32,25 +35,44 @@ void FloatingCard::paintBody(QPainter& painter, QSize size, const QColor& fill, 
     painter.drawRoundedRect(card, radius, radius);
 }
 
-void FloatingCard::paintEvent(QPaintEvent* event)
+QRegion FloatingCard::opaqueArea(QSize size)
+{
+    // The body's edge runs half a point inside the widget: its arcs end
+    // half a point past `radius`, and within `corner` of the corners they
+    // only antialias. The corner square at `inset` from both edges lies
+    // half a point within the rounded edge, clear of its antialiasing.
+    const double centre = radius + 0.5;
+    const int corner = int(std::ceil(centre));
+    const int inset = int(std::ceil(centre - radius / std::sqrt(2.0)));
+    const QRect whole(QPoint(0, 0), size);
+    return QRegion(whole.adjusted(corner, 0, -corner, 0)) + QRegion(whole.adjusted(0, corner, 0, -corner))
+        + QRegion(whole.adjusted(inset, inset, -inset, -inset));
+}
+
+const QPixmap& FloatingCard::body()
 {
     const QColor fill = Color::themeCard().current();
     const QColor border = Color::themeBorderLight().current();
-    const qreal ratio = devicePixelRatioF();
-    const QPixmap& body = m_body.picture({fill, border}, size(), ratio,
-                                         [&](QPainter& painter) { paintBody(painter, size(), fill, border); });
-    // Only the asked-for rectangles: a pan step repaints the card's thin rim, and
-    // a copy of the whole picture through that clip costs what the picture
-    // covers.
+    return m_body.picture({fill, border}, size(), devicePixelRatioF(),
+                          [&](QPainter& painter) { paintBody(painter, size(), fill, border); });
+}
+
+void FloatingCard::paintEvent(QPaintEvent* event)
+{
+    const QPixmap& picture = body();
+    const qreal ratio = picture.devicePixelRatio();
+    // Only the asked-for rectangles, and copied rather than blended: within
+    // the mask the body is opaque.
     QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& rect : event->region())
-        painter.drawPixmap(rect, body, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+        painter.drawPixmap(rect, picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 void FloatingCard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_interior->fit(size(), radius);
+    setMask(opaqueArea(size()));
 }
 
 bool FloatingCard::event(QEvent* event)

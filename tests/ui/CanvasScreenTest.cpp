@@ -189,7 +189,8 @@ TEST(CanvasScreenTest, ThePointerReachesTheCanvasBesideAndUnderTheBars)
     EXPECT_EQ(w.scene.elements().size(), 1);
 }
 
-// The canvas shows the shadow of each shown card and none of a hidden one.
+// The canvas shows the shadow and the rim of each shown card and none of a
+// hidden one.
 TEST(CanvasScreenTest, TheCanvasShowsTheShadowsOfTheShownCardsOnly)
 {
     CanvasScreenWindow w;
@@ -204,15 +205,15 @@ TEST(CanvasScreenTest, TheCanvasShowsTheShadowsOfTheShownCardsOnly)
     const auto darker = [](QRgb a, QRgb b) { return qGray(a) < qGray(b); };
 
     QImage image = shown();
-    EXPECT_EQ(w.screen.canvas()->shadows().size(), 3);
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 3);
     EXPECT_TRUE(darker(image.pixel(under), image.pixel(clear)));
     card.hide();
     image = shown();
-    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2);
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 2);
     EXPECT_EQ(image.pixel(under), image.pixel(clear));
     card.show();
     image = shown();
-    EXPECT_EQ(w.screen.canvas()->shadows().size(), 3);
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 3);
     EXPECT_TRUE(darker(image.pixel(under), image.pixel(clear)));
 }
 
