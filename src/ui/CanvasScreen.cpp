@@ -10,6 +10,8 @@
 #include "ui/Toolbar.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 
@@ -52,6 +54,7 @@ CanvasScreen::CanvasScreen(Scene& scene, AppState& appState, History& history, F
     });
     for (FloatingCard* card : cards())
         connect(card, &FloatingCard::shownChanged, this, &CanvasScreen::castShadows);
+    m_canvas->installEventFilter(this);
     placeBars();
 }
 
@@ -99,6 +102,39 @@ bool CanvasScreen::event(QEvent* event)
         || event->type() == QEvent::PaletteChange)
         castShadows();
     return QWidget::event(event);
+}
+
+bool CanvasScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // A card's corners lie outside its mask, so the pointer there reaches
+    // the canvas; but they belong to the card, whose whole rectangle takes
+    // presses and the wheel and does nothing with them.
+    if (watched == m_canvas) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (onCardCorner(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                return true;
+            break;
+        case QEvent::Wheel:
+            if (onCardCorner(static_cast<QWheelEvent*>(event)->position().toPoint()))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CanvasScreen::onCardCorner(QPoint at) const
+{
+    const QPoint here = m_canvas->mapTo(this, at);
+    for (FloatingCard* card : cards())
+        if (!card->isHidden() && !card->mask().isEmpty() && card->geometry().contains(here)
+            && !card->mask().contains(here - card->pos()))
+            return true;
+    return false;
 }
 
 void CanvasScreen::resizeEvent(QResizeEvent* event)

@@ -44,6 +44,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -52,6 +53,9 @@ private:
     void castShadows();
     // The bars on cards, bottom to top.
     std::array<FloatingCard*, 3> cards() const;
+    // Whether `at` lies in a shown card's rectangle outside its mask: on its
+    // antialiased corners, which the canvas beneath paints.
+    bool onCardCorner(QPoint at) const;
     // An in-place text edit ends before the history replaces the elements
     // it is bound to.
     void endTextEditing();

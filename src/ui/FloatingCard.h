@@ -15,7 +15,9 @@ namespace korvel {
 // The widget covers only the card's opaque pixels (its mask) and paints them
 // all, so the window never paints it again because the canvas changed under
 // it. What lies around that, the soft shadow and the antialiased corners,
-// the canvas beneath paints, so the space there still belongs to the canvas.
+// the canvas beneath paints. The pointer over the corners reaches the canvas
+// widget; the canvas screen hands presses there to no one, as the card
+// would.
 class FloatingCard : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,10 @@ protected:
 
 private:
     const QPixmap& body();
+    // Whether the card is masked to its opaque pixels: where it can paint
+    // them whole.
+    bool isMasked() const;
+    void refreshShape();
 
     CardShadow m_shadow;
     // The body for its fill and border colours.

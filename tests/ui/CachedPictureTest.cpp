@@ -122,6 +122,31 @@ TEST_F(CachedPictureTest, CardLooksAsPaintedDirectlyInEitherAppearance)
     }
 }
 
+// The card's widget paints only its mask and paints it opaque: every device
+// pixel of the body within the mask is opaque, at the whole pixel ratios
+// where the card is masked, for the sizes of the bars.
+TEST_F(CachedPictureTest, CardBodyIsOpaqueWithinTheMask)
+{
+    for (const qreal ratio : {1.0, 2.0, 3.0})
+        for (const QSize size : {QSize(627, 54), QSize(276, 46), QSize(180, 159)}) {
+            QImage body((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            body.setDevicePixelRatio(ratio);
+            body.fill(Qt::transparent);
+            QPainter painter(&body);
+            FloatingCard::paintBody(painter, size, Color::themeCard().current(), Color::themeBorderLight().current());
+            painter.end();
+            const QRegion mask = FloatingCard::opaqueArea(size);
+            EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+            for (const QRect& r : mask) {
+                const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+                for (int y = device.top(); y <= device.bottom(); ++y)
+                    for (int x = device.left(); x <= device.right(); ++x)
+                        ASSERT_EQ(qAlpha(body.pixel(x, y)), 255)
+                            << "ratio " << ratio << ", " << size.width() << "x" << size.height() << " at " << x << ", " << y;
+            }
+        }
+}
+
 // Each state change shows at once: after any sequence of changes the button
 // looks like a new button set straight to the final state.
 TEST_F(CachedPictureTest, IconButtonShowsItsCurrentState)

@@ -11,7 +11,9 @@ namespace korvel::test {
 // children within the card's mask.
 inline void paintCardWidgets(QPainter& painter, QWidget& card)
 {
-    QImage own(card.size(), QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    QImage own(card.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    own.setDevicePixelRatio(ratio);
     own.fill(Qt::transparent);
     // Rendered whole and cut here: a render within the mask places the
     // children elsewhere.
