@@ -62,8 +62,8 @@ QRegion FloatingCard::opaqueArea(QSize size)
     // The body's edge runs half a point inside the widget: its arcs end
     // half a point past `radius`, and within `corner` of the corners they
     // only antialias. The corner square at `inset` from both edges lies
-    // clear of the rounded edge's antialiasing, also for a device pixel
-    // across the square's edge at a ratio that is not whole.
+    // clear of the rounded edge's antialiasing, with a point to spare, and
+    // holds the buttons the bars put there.
     const double centre = radius + 0.5;
     const int corner = int(std::ceil(centre));
     const int inset = int(std::ceil(centre - radius / std::sqrt(2.0))) + 1;
