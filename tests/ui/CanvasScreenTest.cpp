@@ -222,10 +222,12 @@ TEST(CanvasScreenTest, TheCardsWidgetsLieWithinTheirMask)
 {
     CanvasScreenWindow w;
     for (QWidget* card : std::initializer_list<QWidget*>{w.screen.toolbar(), w.screen.bottomBar(), w.screen.minimapPanel()})
-        for (QWidget* child : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!child->isWindow())
+        for (QWidget* child : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow()) {
                 EXPECT_TRUE((QRegion(child->geometry()) - card->mask()).isEmpty())
                     << card->metaObject()->className() << " " << child->metaObject()->className();
+            }
+        }
 }
 
 // The canvas shows the shadow and the rim of each shown card and none of a
