@@ -64,9 +64,10 @@ public:
     // points on its longer side; the select tool is active afterwards.
     void insertImage(QPointF world);
 
-    // A soft shadow of something floating over the canvas, painted by the
-    // canvas over its own frame: it stays where it is while the drawing
-    // pans under it, and costs no widget of its own at each pan step.
+    // A soft shadow of something floating over the canvas, or the
+    // antialiased rim of it, painted by the canvas over its own frame: it
+    // stays where it is while the drawing pans under it, and costs no
+    // widget of its own at each pan step.
     struct Shadow {
         // Where the picture's top left lies in the view.
         QPoint at;

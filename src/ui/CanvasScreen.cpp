@@ -10,6 +10,8 @@
 #include "ui/Toolbar.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 
@@ -52,6 +54,7 @@ CanvasScreen::CanvasScreen(Scene& scene, AppState& appState, History& history, F
     });
     for (FloatingCard* card : cards())
         connect(card, &FloatingCard::shownChanged, this, &CanvasScreen::castShadows);
+    m_canvas->installEventFilter(this);
     placeBars();
 }
 
@@ -92,11 +95,46 @@ void CanvasScreen::endTextEditing()
 
 bool CanvasScreen::event(QEvent* event)
 {
-    // The shadows are pictures at the screen's pixel ratio, which may
-    // differ once shown or on another screen.
-    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+    // The shadows and rims are pictures at the screen's pixel ratio, which
+    // may differ once shown or on another screen, and the rims are in the
+    // colours of the appearance.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal
+        || event->type() == QEvent::PaletteChange)
         castShadows();
     return QWidget::event(event);
+}
+
+bool CanvasScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // A card's corners lie outside its mask, so the pointer there reaches
+    // the canvas; but they belong to the card, whose whole rectangle takes
+    // presses and the wheel and does nothing with them.
+    if (watched == m_canvas) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (onCardCorner(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                return true;
+            break;
+        case QEvent::Wheel:
+            if (onCardCorner(static_cast<QWheelEvent*>(event)->position().toPoint()))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CanvasScreen::onCardCorner(QPoint at) const
+{
+    const QPoint here = m_canvas->mapTo(this, at);
+    for (FloatingCard* card : cards())
+        if (!card->isHidden() && !card->mask().isEmpty() && card->geometry().contains(here)
+            && !card->mask().contains(here - card->pos()))
+            return true;
+    return false;
 }
 
 void CanvasScreen::resizeEvent(QResizeEvent* event)
@@ -130,11 +168,15 @@ std::array<FloatingCard*, 3> CanvasScreen::cards() const
 
 void CanvasScreen::castShadows()
 {
+    // The rims after all shadows: each card lies over every shadow.
     QList<CanvasView::Shadow> shadows;
+    QList<CanvasView::Shadow> rims;
     for (FloatingCard* card : cards())
-        if (!card->isHidden())
+        if (!card->isHidden()) {
             shadows.append(card->shadow());
-    m_canvas->setShadows(std::move(shadows));
+            rims.append(card->rim());
+        }
+    m_canvas->setShadows(shadows + rims);
 }
 
 } // namespace korvel

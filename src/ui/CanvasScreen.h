@@ -20,7 +20,7 @@ class Toolbar;
 // top, the bottom bar at the bottom left and the minimap panel at the bottom
 // right. Each bar is a child of its own placed over the canvas, so the
 // pointer reaches the canvas everywhere outside them; the canvas paints the
-// cards' shadows.
+// cards' shadows and their antialiased corners.
 class CanvasScreen : public QWidget {
     Q_OBJECT
 public:
@@ -44,14 +44,18 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeBars();
-    // Hands the canvas the shadows of the cards shown now.
+    // Hands the canvas the shadows and rims of the cards shown now.
     void castShadows();
     // The bars on cards, bottom to top.
     std::array<FloatingCard*, 3> cards() const;
+    // Whether `at` lies in a shown card's rectangle outside its mask: on its
+    // antialiased corners, which the canvas beneath paints.
+    bool onCardCorner(QPoint at) const;
     // An in-place text edit ends before the history replaces the elements
     // it is bound to.
     void endTextEditing();

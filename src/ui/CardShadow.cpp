@@ -58,7 +58,7 @@ int CardShadow::spread() const
     return int(std::ceil(m_blur * 1.5));
 }
 
-CanvasView::Shadow CardShadow::castBy(const QRect& card, qreal devicePixelRatio)
+CanvasView::Shadow CardShadow::castBy(const QRect& card, const QRegion& hidden, qreal devicePixelRatio)
 {
     if (m_image.isNull() || m_cardSize != card.size() || m_image.devicePixelRatio() != devicePixelRatio) {
         m_image = render(card.size(), m_radius, m_opacity, m_blur, devicePixelRatio);
@@ -67,7 +67,7 @@ CanvasView::Shadow CardShadow::castBy(const QRect& card, qreal devicePixelRatio)
     }
     const int s = spread();
     const QPoint at = card.topLeft() + QPoint(-s, -s + int(std::lround(m_offsetY)));
-    return {at, m_image, QRegion(m_coloured.translated(at)) - hiddenByCard(card)};
+    return {at, m_image, QRegion(m_coloured.translated(at)) - hidden.translated(card.topLeft())};
 }
 
 QImage CardShadow::render(QSize size, double radius, double opacity, double blur, qreal devicePixelRatio)
@@ -120,13 +120,6 @@ QRect CardShadow::colouredRect(const QImage& shadow)
         return {};
     const qreal ratio = shadow.devicePixelRatio();
     return QRectF(left / ratio, top / ratio, (right - left + 1) / ratio, (bottom - top + 1) / ratio).toAlignedRect();
-}
-
-QRegion CardShadow::hiddenByCard(const QRect& card) const
-{
-    // The card's body within its rounded corners and inside its border.
-    const int r = int(std::ceil(m_radius));
-    return QRegion(card.adjusted(r, 1, -r, -1)) + QRegion(card.adjusted(1, r, -1, -r));
 }
 
 } // namespace korvel

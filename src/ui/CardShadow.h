@@ -17,8 +17,9 @@ class CardShadow {
 public:
     CardShadow(double radius, double opacity, double blur, double offsetY);
 
-    // The shadow of a card at `card`, in the coordinates `card` is in.
-    CanvasView::Shadow castBy(const QRect& card, qreal devicePixelRatio);
+    // The shadow of a card at `card`, in the coordinates `card` is in, that
+    // shows around `hidden`, the card's opaque pixels in its own coordinates.
+    CanvasView::Shadow castBy(const QRect& card, const QRegion& hidden, qreal devicePixelRatio);
 
     // The blurred shadow of a rounded rectangle of `size`, with `blur`
     // logical pixels of soft edge around it.
@@ -30,8 +31,6 @@ public:
 
 private:
     int spread() const;
-    // Where the opaque part of a card at `card` lies.
-    QRegion hiddenByCard(const QRect& card) const;
 
     double m_radius;
     double m_opacity;

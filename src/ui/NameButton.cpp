@@ -28,8 +28,17 @@ NameButton::NameButton(QWidget* parent)
 
 QSize NameButton::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + kSpacing + kPencil + 2, metrics.height() + 4};
+    return {textWidth() + kSpacing + kPencil + 2, QFontMetrics(font()).height() + 4};
+}
+
+int NameButton::textWidth() const
+{
+    if (m_measuredText != text() || m_measuredFont != font()) {
+        m_textWidth = QFontMetrics(font()).horizontalAdvance(text());
+        m_measuredText = text();
+        m_measuredFont = font();
+    }
+    return m_textWidth;
 }
 
 void NameButton::paintEvent(QPaintEvent*)
@@ -37,8 +46,7 @@ void NameButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (isDown())
         painter.setOpacity(0.6);
-    const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(text());
+    const int textWidth = this->textWidth();
     painter.setPen(Color::themeTextPrimary().current());
     painter.drawText(QRect(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     const QRect pencil(textWidth + kSpacing, (height() - kPencil) / 2, kPencil, kPencil);

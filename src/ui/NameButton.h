@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QString>
 
 namespace korvel {
 
@@ -15,6 +17,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The name's width in the button's font. The button lies over the
+    // canvas and is painted at every pan step; measuring shapes the text.
+    int textWidth() const;
+
+    mutable QString m_measuredText;
+    mutable QFont m_measuredFont;
+    mutable int m_textWidth = 0;
 };
 
 } // namespace korvel

@@ -1,3 +1,4 @@
+#include "CardWidgets.h"
 #include "ImageDifference.h"
 
 #include "canvas/CanvasView.h"
@@ -30,6 +31,29 @@ QImage rendered(QWidget& widget)
 {
     QImage image = backdrop(widget.size());
     widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+// What the canvas paints of the card: its pixels outside the card's mask.
+void paintRim(QPainter& painter, FloatingCard& card)
+{
+    const CanvasView::Shadow rim = card.rim();
+    painter.save();
+    painter.setClipRegion(rim.area);
+    painter.drawImage(rim.at, rim.picture);
+    painter.restore();
+}
+
+// The card over the backdrop as the window composes it: the canvas paints
+// its rim, the card the rest.
+QImage composed(FloatingCard& card)
+{
+    QImage image = backdrop(card.size());
+    QPainter painter(&image);
+    painter.translate(-card.pos());
+    paintRim(painter, card);
+    test::paintCardWidgets(painter, card);
+    painter.end();
     return image;
 }
 
@@ -66,8 +90,10 @@ QImage overShadowArea(FloatingCard& card, const CanvasView::Shadow& shadow, QSiz
         QPainter painter(&composed);
         painter.setClipRegion(shadow.area);
         painter.drawImage(shadow.at, shadow.picture);
+        painter.setClipping(false);
+        paintRim(painter, card);
+        test::paintCardWidgets(painter, card);
     }
-    card.render(&composed, card.pos(), {}, QWidget::DrawChildren);
     return composed;
 }
 
@@ -92,8 +118,33 @@ TEST_F(CachedPictureTest, CardLooksAsPaintedDirectlyInEitherAppearance)
         // The kept picture rounds each antialiased edge pixel to 8 bits once
         // more before it is laid over the backdrop: two levels at most.
         for (int paint = 0; paint < 2; ++paint)
-            EXPECT_LE(test::largestChannelDifference(rendered(card), direct), 2) << int(appearance) << " paint " << paint;
+            EXPECT_LE(test::largestChannelDifference(composed(card), direct), 2) << int(appearance) << " paint " << paint;
     }
+}
+
+// The card's widget paints only its mask and paints it opaque: every device
+// pixel of the body within the mask is opaque, at the whole pixel ratios
+// where the card is masked, for the sizes of the bars.
+TEST_F(CachedPictureTest, CardBodyIsOpaqueWithinTheMask)
+{
+    for (const qreal ratio : {1.0, 2.0, 3.0})
+        for (const QSize size : {QSize(627, 54), QSize(276, 46), QSize(180, 159)}) {
+            QImage body((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            body.setDevicePixelRatio(ratio);
+            body.fill(Qt::transparent);
+            QPainter painter(&body);
+            FloatingCard::paintBody(painter, size, Color::themeCard().current(), Color::themeBorderLight().current());
+            painter.end();
+            const QRegion mask = FloatingCard::opaqueArea(size);
+            EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+            for (const QRect& r : mask) {
+                const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+                for (int y = device.top(); y <= device.bottom(); ++y)
+                    for (int x = device.left(); x <= device.right(); ++x)
+                        ASSERT_EQ(qAlpha(body.pixel(x, y)), 255)
+                            << "ratio " << ratio << ", " << size.width() << "x" << size.height() << " at " << x << ", " << y;
+            }
+        }
 }
 
 // Each state change shows at once: after any sequence of changes the button

@@ -1,4 +1,5 @@
 #include "CanvasScreenWindow.h"
+#include "CardWidgets.h"
 #include "ImageDifference.h"
 #include "PaintedRegion.h"
 
@@ -81,9 +82,9 @@ TEST_F(CanvasScreenRepaintTest, PanStepsUnderTheBarsShowWhatAFullRedrawShows)
     w.windowMouse(QEvent::MouseButtonRelease, at);
 }
 
-// After pan steps the shadows stay under their cards: the window looks like
-// the canvas without the cards, each card's whole shadow laid over it and the
-// card over that.
+// After pan steps the shadows and rims stay under their cards: the window
+// looks like the canvas without the cards, each card's whole shadow laid
+// over it and the card over that.
 TEST_F(CanvasScreenRepaintTest, ShadowsStayUnderTheCardsWhileTheCanvasPans)
 {
     CanvasView& canvas = *w.screen.canvas();
@@ -100,19 +101,20 @@ TEST_F(CanvasScreenRepaintTest, ShadowsStayUnderTheCardsWhileTheCanvasPans)
 
     const QList<FloatingCard*> cards{w.screen.toolbar(), w.screen.bottomBar(), w.screen.minimapPanel()};
     const QList<CanvasView::Shadow> shadows = canvas.shadows();
-    ASSERT_EQ(shadows.size(), cards.size());
+    // Each card's shadow, then each card's rim.
+    ASSERT_EQ(shadows.size(), 2 * cards.size());
     for (FloatingCard* card : cards)
         card->hide();
     EXPECT_TRUE(canvas.shadows().isEmpty());
     QImage expected = onScreen().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (FloatingCard* card : cards)
+        card->show();
     {
         QPainter painter(&expected);
         for (const CanvasView::Shadow& shadow : shadows)
             painter.drawImage(shadow.at, shadow.picture);
-    }
-    for (FloatingCard* card : cards) {
-        card->show();
-        card->render(&expected, card->pos(), {}, QWidget::DrawChildren);
+        for (FloatingCard* card : cards)
+            test::paintCardWidgets(painter, *card);
     }
     // The card's kept body rounds its antialiased edge pixels to 8 bits once
     // more before it is laid over the canvas: two levels at most.

@@ -189,7 +189,49 @@ TEST(CanvasScreenTest, ThePointerReachesTheCanvasBesideAndUnderTheBars)
     EXPECT_EQ(w.scene.elements().size(), 1);
 }
 
-// The canvas shows the shadow of each shown card and none of a hidden one.
+// A card's antialiased corners are painted by the canvas beneath, yet a
+// press there stays with the card, as anywhere in its rectangle; just
+// outside the rectangle the canvas takes it.
+TEST(CanvasScreenTest, PressesOnACardsCornersStayWithTheCard)
+{
+    CanvasScreenWindow w;
+    const auto drawFrom = [&](QPoint from) {
+        w.appState.setActiveTool(ToolType::rectangle);
+        const qsizetype before = w.scene.elements().size();
+        const QPoint to = w.screen.rect().center();
+        w.windowMouse(QEvent::MouseButtonPress, from);
+        w.windowMouse(QEvent::MouseMove, (from + to) / 2);
+        w.windowMouse(QEvent::MouseMove, to);
+        w.windowMouse(QEvent::MouseButtonRelease, to);
+        return w.scene.elements().size() > before;
+    };
+    for (QWidget* card : std::initializer_list<QWidget*>{w.screen.toolbar(), w.screen.bottomBar(), w.screen.minimapPanel()}) {
+        const QRect r = card->geometry();
+        const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.topLeft() + QPoint(3, 2)};
+        for (const QPoint corner : corners) {
+            ASSERT_FALSE(card->mask().contains(corner - r.topLeft())) << corner.x() << ", " << corner.y();
+            EXPECT_FALSE(drawFrom(corner)) << card->metaObject()->className() << " at " << corner.x() << ", " << corner.y();
+        }
+        EXPECT_TRUE(drawFrom(r.topLeft() - QPoint(1, 0))) << card->metaObject()->className();
+    }
+}
+
+// A card shows its widgets only within its mask: all of them, hover and
+// active circles included, lie inside it.
+TEST(CanvasScreenTest, TheCardsWidgetsLieWithinTheirMask)
+{
+    CanvasScreenWindow w;
+    for (QWidget* card : std::initializer_list<QWidget*>{w.screen.toolbar(), w.screen.bottomBar(), w.screen.minimapPanel()})
+        for (QWidget* child : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow()) {
+                EXPECT_TRUE((QRegion(child->geometry()) - card->mask()).isEmpty())
+                    << card->metaObject()->className() << " " << child->metaObject()->className();
+            }
+        }
+}
+
+// The canvas shows the shadow and the rim of each shown card and none of a
+// hidden one.
 TEST(CanvasScreenTest, TheCanvasShowsTheShadowsOfTheShownCardsOnly)
 {
     CanvasScreenWindow w;
@@ -204,15 +246,15 @@ TEST(CanvasScreenTest, TheCanvasShowsTheShadowsOfTheShownCardsOnly)
     const auto darker = [](QRgb a, QRgb b) { return qGray(a) < qGray(b); };
 
     QImage image = shown();
-    EXPECT_EQ(w.screen.canvas()->shadows().size(), 3);
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 3);
     EXPECT_TRUE(darker(image.pixel(under), image.pixel(clear)));
     card.hide();
     image = shown();
-    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2);
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 2);
     EXPECT_EQ(image.pixel(under), image.pixel(clear));
     card.show();
     image = shown();
-    EXPECT_EQ(w.screen.canvas()->shadows().size(), 3);
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 3);
     EXPECT_TRUE(darker(image.pixel(under), image.pixel(clear)));
 }
 
