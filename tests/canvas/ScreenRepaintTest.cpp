@@ -173,7 +173,7 @@ CanvasView::Shadow rampShadow(QPoint at, QSize size, const QRegion& area, qreal 
     return {at, picture, area};
 }
 
-// Shadows over a panning canvas are laid over what it shows in pieces, a
+// Shadows over a panning canvas are laid over what it shows one
 // rectangle of the painted area at a time: after each pan step, whole or
 // not, the window shows the fresh drawing with each shadow laid over it
 // within its area, in order, to the last pixel.
