@@ -42,6 +42,40 @@ constexpr int kRowsCopiedAlone = 64;
 // The text the text tool gives a new element; the editor shows it as empty.
 const QString kPlaceholderText = QStringLiteral("Text");
 
+// The area a paint event asks for is often many rectangles (the strips of a
+// pan, the rings of the shadows). Through a clip of many rectangles Qt sends
+// every image through its general path, span by span; cut to one rectangle
+// that lies within that area, it copies or blends the rows directly, and
+// the pixels come out the same. At a ratio that is not whole a rectangle's
+// edges fall between device pixels and the cut could take some away: the
+// clip is then left as it is.
+class OneRectClip {
+public:
+    OneRectClip(QPainter& painter, qreal devicePixelRatio)
+        : m_painter(painter)
+        , m_active(devicePixelRatio == std::floor(devicePixelRatio))
+    {
+    }
+    ~OneRectClip()
+    {
+        if (m_active)
+            m_painter.setClipping(false);
+    }
+    OneRectClip(const OneRectClip&) = delete;
+    OneRectClip& operator=(const OneRectClip&) = delete;
+
+    // `rect`, in the painter's coordinates, lies within the painted area.
+    void cutTo(const QRect& rect) const
+    {
+        if (m_active)
+            m_painter.setClipRect(rect);
+    }
+
+private:
+    QPainter& m_painter;
+    bool m_active;
+};
+
 } // namespace
 
 CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidget* parent)
@@ -331,17 +365,21 @@ void CanvasView::paintEvent(QPaintEvent* event)
             painter.save();
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-            for (const QRect& r : event->region()) {
-                const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
-                for (const ElementLayer::Tile& tile : m_layer.tiles(device)) {
-                    // Qt hands a copy of many rows to its thread pool; for
-                    // the thin strips of a pan step the hand-over costs more
-                    // than the copy, so those go in runs of fewer rows.
-                    const bool thin = qint64(tile.view.width()) * tile.view.height() < kThreadedCopyPixels;
-                    const int run = thin ? kRowsCopiedAlone : tile.view.height();
-                    for (int top = tile.view.top(); top <= tile.view.bottom(); top += run) {
-                        const QRect rows = tile.view & QRect(tile.view.left(), top, tile.view.width(), run);
-                        painter.drawImage(QRectF(rows), kept, QRectF(rows.translated(tile.offset)));
+            {
+                const OneRectClip clip(painter, ratio);
+                for (const QRect& r : event->region()) {
+                    const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+                    for (const ElementLayer::Tile& tile : m_layer.tiles(device)) {
+                        // Qt hands a copy of many rows to its thread pool; for
+                        // the thin strips of a pan step the hand-over costs more
+                        // than the copy, so those go in runs of fewer rows.
+                        const bool thin = qint64(tile.view.width()) * tile.view.height() < kThreadedCopyPixels;
+                        const int run = thin ? kRowsCopiedAlone : tile.view.height();
+                        for (int top = tile.view.top(); top <= tile.view.bottom(); top += run) {
+                            const QRect rows = tile.view & QRect(tile.view.left(), top, tile.view.width(), run);
+                            clip.cutTo(rows & device);
+                            painter.drawImage(QRectF(rows), kept, QRectF(rows.translated(tile.offset)));
+                        }
                     }
                 }
             }
@@ -380,11 +418,14 @@ void CanvasView::paintShadows(QPainter& painter, const QRegion& region) const
     // Plain copies of the rectangles asked for within each shadow's area: a
     // clip would send the whole picture through the slower general path.
     painter.resetTransform();
+    const OneRectClip clip(painter, devicePixelRatioF());
     for (const Shadow& shadow : m_shadows) {
         const qreal ratio = shadow.picture.devicePixelRatio();
-        for (const QRect& rect : region & shadow.area)
+        for (const QRect& rect : region & shadow.area) {
+            clip.cutTo(rect);
             painter.drawImage(rect, shadow.picture,
                               QRectF(QPointF(rect.topLeft() - shadow.at) * ratio, QSizeF(rect.size()) * ratio));
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include "MixedDrawing.h"
 #include "PaintedRegion.h"
 
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -153,6 +155,57 @@ TEST_F(ScreenRepaintTest, TheRubberBandLeavesNothingBehind)
     window.release({640, 560});
     window.appState.clearSelection();
     EXPECT_EQ(test::largestChannelDifference(onScreen(), freshlyDrawn()), 0);
+}
+
+// A translucent picture of `size`, darker towards its right and bottom, at
+// the pixel ratio `ratio`, as a shadow standing at `at` colouring `area`.
+CanvasView::Shadow rampShadow(QPoint at, QSize size, const QRegion& area, qreal ratio)
+{
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QLinearGradient ramp(QPointF(0, 0), QPointF(size.width(), size.height()));
+    ramp.setColorAt(0, QColor(0, 0, 0, 3));
+    ramp.setColorAt(1, QColor(40, 0, 90, 200));
+    painter.fillRect(QRect(QPoint(0, 0), size), ramp);
+    painter.end();
+    return {at, picture, area};
+}
+
+// Shadows over a panning canvas are laid over what it shows one
+// rectangle of the painted area at a time: after each pan step, whole or
+// not, the window shows the fresh drawing with each shadow laid over it
+// within its area, in order, to the last pixel.
+TEST_F(ScreenRepaintTest, ShadowsOverPanStepsShowAsLaidOverAFreshDrawing)
+{
+    const qreal ratio = window.view.devicePixelRatioF();
+    const QRect ringOuter(60, 50, 220, 150);
+    const QRegion ring = QRegion(ringOuter) - QRegion(ringOuter.adjusted(24, 18, -24, -18));
+    const QRect patch(230, 120, 140, 110);
+    const QList<CanvasView::Shadow> shadows{rampShadow(ringOuter.topLeft(), ringOuter.size(), ring, ratio),
+                                            rampShadow(patch.topLeft(), patch.size(), QRegion(patch), ratio)};
+    window.view.setShadows(shadows);
+    window.appState.setActiveTool(ToolType::hand);
+    onScreen();
+    QPointF at(400, 300);
+    window.press(at);
+    for (const QPointF step : {QPointF(17, 0), QPointF(-5, 9), QPointF(0.5, 0), QPointF(-31, -12)}) {
+        at += step;
+        window.drag(at);
+        const QImage shown = onScreen().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage expected = freshlyDrawn().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&expected);
+            for (const CanvasView::Shadow& shadow : shadows) {
+                painter.setClipRegion(shadow.area);
+                painter.drawImage(shadow.at, shadow.picture);
+            }
+        }
+        EXPECT_EQ(test::largestChannelDifference(shown, expected), 0)
+            << qPrintable(QStringLiteral("step %1, %2").arg(step.x()).arg(step.y()));
+    }
+    window.release(at);
 }
 
 } // namespace
