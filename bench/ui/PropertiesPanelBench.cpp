@@ -113,13 +113,23 @@ QSet<QString> scattered(const QList<KorvelElement>& elements)
     return ids;
 }
 
-// CPU time of the whole process, which a loaded machine inflates less than
-// wall time (the canvas draws on every core).
-qint64 processNs()
+// CPU time, which a loaded machine inflates less than wall time: of the
+// whole process (the canvas draws on every core), or of this thread, which
+// alone syncs, lists what to draw and puts the frame together, besides
+// drawing a band.
+qint64 cpuNs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+qint64 processNs()
+{
+    return cpuNs(CLOCK_PROCESS_CPUTIME_ID);
+}
+qint64 threadNs()
+{
+    return cpuNs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // One press of a panel control that restyles the selection, taking turns
@@ -136,6 +146,7 @@ void restyle(benchmark::State& state, const QSet<QString>& selection, const QStr
     qint64 frameNs = 0;
     qint64 pressCpuNs = 0;
     qint64 frameCpuNs = 0;
+    qint64 mainCpuNs = 0;
     qint64 drawnPixels = 0;
     qint64 drawnRects = 0;
     bool flip = false;
@@ -143,6 +154,7 @@ void restyle(benchmark::State& state, const QSet<QString>& selection, const QStr
         flip = !flip;
         clock.start();
         const qint64 cpu = processNs();
+        const qint64 mainCpu = threadNs();
         w.press(flip ? first : second);
         pressCpuNs += processNs() - cpu;
         pressNs += clock.nsecsElapsed();
@@ -154,6 +166,7 @@ void restyle(benchmark::State& state, const QSet<QString>& selection, const QStr
         w.frame();
         frameCpuNs += processNs() - frameCpu;
         frameNs += clock.nsecsElapsed();
+        mainCpuNs += threadNs() - mainCpu;
         countDrawn(w, drawnPixels, drawnRects);
     }
     const double presses = double(std::max<qint64>(1, state.iterations()));
@@ -169,6 +182,7 @@ void restyle(benchmark::State& state, const QSet<QString>& selection, const QStr
     state.counters["frame_cpu_ms"] = frameCpuNs / presses / 1e6;
     state.counters["total_ms"] = (pressNs + frameNs) / presses / 1e6;
     state.counters["total_cpu_ms"] = (pressCpuNs + frameCpuNs) / presses / 1e6;
+    state.counters["main_cpu_ms"] = mainCpuNs / presses / 1e6;
 }
 
 void BM_RestyleStrokeColour(benchmark::State& state)

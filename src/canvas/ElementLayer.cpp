@@ -9,6 +9,7 @@
 #include "render/ElementShape.h"
 #include "render/GridRenderer.h"
 #include "render/LockBadge.h"
+#include "render/RegionIndex.h"
 #include "render/RenderCache.h"
 #include "render/SceneRenderer.h"
 
@@ -506,6 +507,7 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
         m_lastDrawn = region;
     const QRect bounds = region.boundingRect();
     const bool several = region.rectCount() > 1;
+    const RegionIndex index(several ? region : QRegion());
 
     // The elements to draw, bottom first, with their device rectangles.
     std::vector<qsizetype> drawn;
@@ -534,7 +536,7 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
         if (part != Part::all && (i < qsizetype(m_lifted.size()) && m_lifted[size_t(i)]) != (part == Part::lifted))
             continue;
         const QRect r = deviceRect(extent);
-        if (r.isEmpty() || !r.intersects(bounds) || (several && !region.intersects(r)))
+        if (r.isEmpty() || !r.intersects(bounds) || (several && !index.intersects(r)))
             continue;
         drawn.push_back(i);
         rects.push_back(r);

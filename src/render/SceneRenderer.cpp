@@ -3,6 +3,7 @@
 #include "platform/BandScheduler.h"
 #include "render/ElementExtent.h"
 #include "render/ElementRenderer.h"
+#include "render/RegionIndex.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -134,8 +135,9 @@ void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransfor
                 underlay(painter, rows, top, rect);
         painter.setTransform(worldToDevice * QTransform::fromTranslate(0, -top));
         const bool several = clip.rectCount() > 1;
+        const RegionIndex index(several ? clip : QRegion());
         for (const Item& item : items) {
-            if (!item.device.intersects(clipBounds) || (several && !clip.intersects(item.device)))
+            if (!item.device.intersects(clipBounds) || (several && !index.intersects(item.device)))
                 continue;
             ElementRenderer::drawElement(*item.element, *item.shape, painter, item.picture);
         }
