@@ -1,4 +1,3 @@
-#include "support/BenchMain.h"
 #include "support/DrawingGenerator.h"
 
 #include "canvas/CanvasView.h"
@@ -34,8 +33,10 @@ private:
     mutable double m_now = 1'700'000'000;
 };
 
-// A window's canvas at full-HD size showing the whole generated drawing,
-// with the properties panel beside it.
+// A shown window's canvas at full-HD size showing the whole generated
+// drawing, with the properties panel beside it. A frame is what the window
+// system gets after a press: the canvas's update requests go through the
+// window's repaint, which paints the changed area into its backing store.
 struct Window {
     Window()
     {
@@ -44,10 +45,13 @@ struct Window {
         scene.setElements(drawing.elements);
         history.capture(scene, appState);
         view.resize(kScreen);
+        view.show();
+        QCoreApplication::processEvents();
         view.fitToView();
         frame();
     }
-    void frame() { view.render(&target); }
+    // Paints what the last press changed, as the event loop would next.
+    void frame() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
     void press(const QString& control)
     {
         if (auto* button = panel.findChild<QAbstractButton*>(control))
@@ -61,13 +65,31 @@ struct Window {
     History history{clock};
     CanvasView view{scene, appState, history};
     PropertiesPanel panel{appState, scene, history};
-    QImage target{kScreen, QImage::Format_ARGB32_Premultiplied};
 };
+
+// Made once for every benchmark; main() closes it while the application
+// that shows it is still there.
+std::unique_ptr<Window>& openWindow()
+{
+    static std::unique_ptr<Window> made;
+    return made;
+}
 
 Window& window()
 {
-    static const auto made = std::make_unique<Window>();
+    std::unique_ptr<Window>& made = openWindow();
+    if (!made)
+        made = std::make_unique<Window>();
     return *made;
+}
+
+// The device pixels the canvas's layer drew last, and in how many rectangles.
+void countDrawn(const Window& w, qint64& pixels, qint64& rects)
+{
+    const QRegion& drawn = w.view.elementLayer().lastDrawnRegion();
+    rects += drawn.rectCount();
+    for (const QRect& r : drawn)
+        pixels += qint64(r.width()) * r.height();
 }
 
 // The 1,000 leftmost elements, as a rubber band over a strip of the drawing
@@ -91,21 +113,23 @@ QSet<QString> scattered(const QList<KorvelElement>& elements)
     return ids;
 }
 
-// CPU time, which a loaded machine inflates less than wall time: of this
-// thread, or of the whole process (the frame draws on every core).
+// CPU time, which a loaded machine inflates less than wall time: of the
+// whole process (the canvas draws on every core), or of this thread, which
+// alone syncs, lists what to draw and puts the frame together, besides
+// drawing a band.
 qint64 cpuNs(clockid_t clock)
 {
     timespec now{};
     clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
-qint64 threadNs()
-{
-    return cpuNs(CLOCK_THREAD_CPUTIME_ID);
-}
 qint64 processNs()
 {
     return cpuNs(CLOCK_PROCESS_CPUTIME_ID);
+}
+qint64 threadNs()
+{
+    return cpuNs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // One press of a panel control that restyles the selection, taking turns
@@ -122,35 +146,43 @@ void restyle(benchmark::State& state, const QSet<QString>& selection, const QStr
     qint64 frameNs = 0;
     qint64 pressCpuNs = 0;
     qint64 frameCpuNs = 0;
+    qint64 mainCpuNs = 0;
     qint64 drawnPixels = 0;
     qint64 drawnRects = 0;
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
         clock.start();
-        const qint64 cpu = threadNs();
+        const qint64 cpu = processNs();
+        const qint64 mainCpu = threadNs();
         w.press(flip ? first : second);
-        pressCpuNs += threadNs() - cpu;
+        pressCpuNs += processNs() - cpu;
         pressNs += clock.nsecsElapsed();
+        // A shown canvas draws an edit of its elements as it is announced,
+        // within the press, and repaints the area at the next frame.
+        countDrawn(w, drawnPixels, drawnRects);
         clock.start();
         const qint64 frameCpu = processNs();
         w.frame();
         frameCpuNs += processNs() - frameCpu;
         frameNs += clock.nsecsElapsed();
-        const QRegion& drawn = w.view.elementLayer().lastDrawnRegion();
-        drawnRects += drawn.rectCount();
-        for (const QRect& r : drawn)
-            drawnPixels += qint64(r.width()) * r.height();
+        mainCpuNs += threadNs() - mainCpu;
+        countDrawn(w, drawnPixels, drawnRects);
     }
     const double presses = double(std::max<qint64>(1, state.iterations()));
+    // The press with the canvas's drawing of what changed, and its work
+    // summed over every thread.
     state.counters["press_ms"] = pressNs / presses / 1e6;
     state.counters["press_cpu_ms"] = pressCpuNs / presses / 1e6;
     // What the frame drew afresh: its share of the picture and in how many rectangles.
     state.counters["drawn_share"] = drawnPixels / presses / (kScreen.width() * kScreen.height());
     state.counters["drawn_rects"] = drawnRects / presses;
+    // The repaint of the window that follows.
     state.counters["frame_ms"] = frameNs / presses / 1e6;
-    // The frame's work summed over every thread that drew it.
     state.counters["frame_cpu_ms"] = frameCpuNs / presses / 1e6;
+    state.counters["total_ms"] = (pressNs + frameNs) / presses / 1e6;
+    state.counters["total_cpu_ms"] = (pressCpuNs + frameCpuNs) / presses / 1e6;
+    state.counters["main_cpu_ms"] = mainCpuNs / presses / 1e6;
 }
 
 void BM_RestyleStrokeColour(benchmark::State& state)
@@ -190,5 +222,11 @@ BENCHMARK(BM_LayerMoveToFront)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return korvel::runBenchmarks<QApplication>(argc, argv);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // A shown widget must go before the application does.
+    openWindow().reset();
+    return 0;
 }

@@ -9,6 +9,7 @@
 #include "render/ElementShape.h"
 #include "render/GridRenderer.h"
 #include "render/LockBadge.h"
+#include "render/RegionIndex.h"
 #include "render/RenderCache.h"
 #include "render/SceneRenderer.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace korvel {
@@ -505,18 +507,36 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
         m_lastDrawn = region;
     const QRect bounds = region.boundingRect();
     const bool several = region.rectCount() > 1;
+    const RegionIndex index(several ? region : QRegion());
 
     // The elements to draw, bottom first, with their device rectangles.
     std::vector<qsizetype> drawn;
     std::vector<QRect> rects;
     const QList<KorvelElement>& elements = m_scene.elements();
+    // Most of a big drawing lies away from a small region: its extents are
+    // told apart from the region's in world units first, with a margin of
+    // device pixels beyond what deviceRect() could round or grow by, before
+    // the elements themselves are read.
+    const double scale = m_setting.transform.zoom * m_setting.devicePixelRatio;
+    const QPointF scroll = m_setting.transform.scroll;
+    constexpr double kMargin = 4;
+    const bool scaled = scale > 0 && std::isfinite(scale);
+    constexpr double kAll = std::numeric_limits<double>::infinity();
+    const double left = scaled ? (bounds.left() - kMargin) / scale - scroll.x() : -kAll;
+    const double right = scaled ? (bounds.right() + 1 + kMargin) / scale - scroll.x() : kAll;
+    const double top = scaled ? (bounds.top() - kMargin) / scale - scroll.y() : -kAll;
+    const double bottom = scaled ? (bounds.bottom() + 1 + kMargin) / scale - scroll.y() : kAll;
     for (qsizetype i = 0; i < elements.size(); ++i) {
+        const std::optional<QRectF>& extent = m_entries[size_t(i)].extent;
+        if (!extent || extent->right() < left || extent->left() > right || extent->bottom() < top
+            || extent->top() > bottom)
+            continue;
         if (!isDrawn(i))
             continue;
         if (part != Part::all && (i < qsizetype(m_lifted.size()) && m_lifted[size_t(i)]) != (part == Part::lifted))
             continue;
-        const QRect r = deviceRect(m_entries[size_t(i)].extent);
-        if (r.isEmpty() || !r.intersects(bounds) || (several && !region.intersects(r)))
+        const QRect r = deviceRect(extent);
+        if (r.isEmpty() || !r.intersects(bounds) || (several && !index.intersects(r)))
             continue;
         drawn.push_back(i);
         rects.push_back(r);
@@ -549,7 +569,6 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
 
     const double dpr = m_setting.devicePixelRatio;
     const double zoom = m_setting.transform.zoom;
-    const QPointF scroll = m_setting.transform.scroll;
     const QColor background = m_setting.background;
     const bool grid = m_setting.grid;
     const QTransform worldToDevice = QTransform::fromTranslate(scroll.x(), scroll.y()) * QTransform::fromScale(zoom * dpr, zoom * dpr);

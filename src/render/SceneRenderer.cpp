@@ -3,6 +3,7 @@
 #include "platform/BandScheduler.h"
 #include "render/ElementExtent.h"
 #include "render/ElementRenderer.h"
+#include "render/RegionIndex.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -19,23 +20,44 @@ constexpr qint64 kParallelPixels = 256 * 256;
 // Rows of device pixels each band has at least.
 constexpr int kLeastBandRows = 32;
 
+// About what a row of an element costs to draw, against a row of the
+// underlay's 1: a dotted fill costs several times an outline, and a band
+// that holds the dotted shapes of a busy corner would hold up the rest.
+qint64 rowCost(const KorvelElement& e)
+{
+    if (e.type == ElementType::text)
+        return 64;
+    const bool fillable = e.type == ElementType::rectangle || e.type == ElementType::diamond
+        || e.type == ElementType::ellipse;
+    if (!fillable || e.backgroundColor == QLatin1String("transparent"))
+        return 16;
+    return e.fillStyle == FillStyle::dots ? 96 : 40;
+}
+
 // Where each of `bands` bands of `bounds` starts, the last entry its end:
-// cut so that each band draws about as many rows of elements as the next.
+// cut so that each band has about as much drawing to do as the next.
 // Elements gather where a drawing is busy, and an element cut by a band's
 // edge is set up by both bands; a band per thread, each with its share of
-// the work, sets up fewer twice than many even bands.
+// the work, sets up fewer twice than many even bands. Near its even share
+// each cut moves to the row the fewest elements reach across.
 std::vector<int> bandStarts(const QRect& bounds, const std::vector<SceneRenderer::Item>& items, int bands)
 {
     const int height = bounds.height();
     // Each row of the area costs a little on its own: the underlay.
     std::vector<qint64> work(size_t(height) + 1, 0);
+    // Elements that reach from the row above into each row: those a cut
+    // there would draw twice.
+    std::vector<int> across(size_t(height) + 1, 0);
     for (const SceneRenderer::Item& item : items) {
         const int top = std::max(item.device.top(), bounds.top()) - bounds.top();
         const int bottom = std::min(item.device.bottom(), bounds.bottom()) - bounds.top();
         if (top > bottom)
             continue;
-        work[size_t(top)] += 16;
-        work[size_t(bottom) + 1] -= 16;
+        const qint64 cost = rowCost(*item.element);
+        work[size_t(top)] += cost;
+        work[size_t(bottom) + 1] -= cost;
+        ++across[size_t(top) + 1];
+        --across[size_t(bottom) + 1];
     }
     std::vector<qint64> total(size_t(height) + 1, 0);
     qint64 covering = 0;
@@ -43,13 +65,29 @@ std::vector<int> bandStarts(const QRect& bounds, const std::vector<SceneRenderer
         covering += work[size_t(y)];
         total[size_t(y) + 1] = total[size_t(y)] + covering + 1;
     }
+    for (int y = 1; y <= height; ++y)
+        across[size_t(y)] += across[size_t(y) - 1];
+    // How far a cut may stray from its even share, in work: an eighth of a
+    // band's, so that no band waits long for another.
+    const qint64 slack = total.back() / (qint64(bands) * 8);
     std::vector<int> starts;
     starts.reserve(size_t(bands) + 1);
     starts.push_back(bounds.top());
     for (int b = 1; b < bands; ++b) {
         const qint64 share = total.back() * b / bands;
-        const auto at = std::lower_bound(total.begin(), total.end(), share);
-        starts.push_back(std::max(starts.back(), bounds.top() + int(at - total.begin())));
+        const auto even = std::lower_bound(total.begin(), total.end(), share);
+        const auto first = std::lower_bound(total.begin(), even, share - slack);
+        const auto last = std::upper_bound(even, total.end(), share + slack);
+        const int evenRow = int(even - total.begin());
+        int cut = evenRow;
+        // The fewest elements across, and of those the row nearest the share.
+        for (auto at = first; at != last; ++at) {
+            const int row = int(at - total.begin());
+            const int fewer = across[size_t(cut)] - across[size_t(row)];
+            if (fewer > 0 || (fewer == 0 && std::abs(row - evenRow) < std::abs(cut - evenRow)))
+                cut = row;
+        }
+        starts.push_back(std::max(starts.back(), bounds.top() + cut));
     }
     starts.push_back(bounds.top() + height);
     return starts;
@@ -97,8 +135,9 @@ void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransfor
                 underlay(painter, rows, top, rect);
         painter.setTransform(worldToDevice * QTransform::fromTranslate(0, -top));
         const bool several = clip.rectCount() > 1;
+        const RegionIndex index(several ? clip : QRegion());
         for (const Item& item : items) {
-            if (!item.device.intersects(clipBounds) || (several && !clip.intersects(item.device)))
+            if (!item.device.intersects(clipBounds) || (several && !index.intersects(item.device)))
                 continue;
             ElementRenderer::drawElement(*item.element, *item.shape, painter, item.picture);
         }

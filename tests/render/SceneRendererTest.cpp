@@ -66,6 +66,37 @@ TEST(SceneRenderer, BandsOnThreadsMatchDrawingInOrder)
     }
 }
 
+// Bands are cut by the work their rows hold and moved to rows few elements
+// cross: a busy strip of dotted shapes over a sparse stretch of outlines and
+// text, with cuts falling in the busy rows or several in one row, still
+// leaves no row undrawn or drawn twice.
+TEST(SceneRenderer, UnevenWorkCutAnywhereDrawsTheWholePicture)
+{
+    QList<KorvelElement> elements;
+    for (int i = 0; i < 40; ++i) {
+        KorvelElement e = element(i % 2 ? ElementType::ellipse : ElementType::rectangle, 10 + (i % 10) * 45,
+            10 + (i / 10) * 12, 60, 30);
+        e.seed = 500 + i;
+        e.fillStyle = FillStyle::dots;
+        e.backgroundColor = "#a5d8ff";
+        elements.append(e);
+    }
+    for (int i = 0; i < 6; ++i) {
+        KorvelElement e = element(ElementType::diamond, 20 + i * 70, 150 + (i % 2) * 90, 60, 70);
+        e.seed = 600 + i;
+        elements.append(e);
+    }
+    elements.append(test::text(40, 330, "Sparse rows below", 20));
+    const QTransform transform = QTransform::fromScale(1.2, 1.2);
+    QImage whole = test::canvas(560, 430);
+    SceneRenderer::render(whole, elements, transform, nullptr, 1);
+    for (const int bands : {2, 5, 8, 64}) {
+        QImage banded = test::canvas(560, 430);
+        SceneRenderer::render(banded, elements, transform, nullptr, bands);
+        EXPECT_LE(test::largestChannelDifference(banded, whole), 8) << bands << " bands";
+    }
+}
+
 TEST(SceneRenderer, SkipsWhatLiesOutsideAndLeavesTheBackground)
 {
     QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
