@@ -102,7 +102,7 @@ private:
     QPointF m_origin;
     double m_step = 0;
     qsizetype m_count = 0;
-    // Where each subpath's first point is in `m_points`, ascending.
+    // The index of each subpath's first point, ascending.
     std::vector<quint32> m_starts;
     std::optional<QPointF> m_pending;
     std::vector<Run> m_runs;

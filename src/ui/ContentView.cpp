@@ -7,9 +7,9 @@
 #include "document/ImageStore.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
+#include "editor/DocumentFile.h"
 #include "editor/DocumentStore.h"
 #include "editor/History.h"
-#include "editor/JSONExporter.h"
 #include "platform/Clock.h"
 #include "ui/CanvasScreen.h"
 #include "ui/FileFailureMessage.h"
@@ -28,7 +28,6 @@
 #include "ui/WhatsNewPopover.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTimer>
@@ -254,10 +253,8 @@ void ContentView::openDocument(const DocumentMeta& doc)
     // Saved first: when `doc` is the drawing in the window, its edits are
     // what the file then holds.
     saveCurrentDrawing();
-    QFile file(m_documents.drawingURL(doc.id).toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const std::optional<JSONExporter::ImportedDocument> document = JSONExporter::importFile(file.readAll());
+    FileResult result;
+    const auto document = DocumentFile::read(m_documents.drawingURL(doc.id).toLocalFile(), result);
     if (!document)
         return;
     m_appState->replaceDrawing(*m_scene, document->elements, document->files);
