@@ -19,6 +19,11 @@ constexpr size_t kParallelItems = 64;
 constexpr qint64 kParallelPixels = 256 * 256;
 // Rows of device pixels each band has at least.
 constexpr int kLeastBandRows = 32;
+// From this many elements on, a band per thread: their work lies along the
+// rows much as the cuts reckon it, and each element a cut crosses is set up
+// twice. Fewer elements, such as one long line, spend their work along
+// their rows unevenly, and twice as many bands as threads even it out.
+constexpr size_t kBandPerThreadItems = 512;
 
 // About what a row of an element costs to draw, against a row of the
 // underlay's 1: a dotted fill costs several times an outline, and a band
@@ -110,7 +115,8 @@ void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransfor
         for (const QRect& r : area)
             pixels += qint64(r.width()) * r.height();
         if (items.size() >= kParallelItems || pixels >= kParallelPixels)
-            bands = std::clamp(bounds.height() / kLeastBandRows, 1, BandScheduler::threadCount());
+            bands = std::clamp(bounds.height() / kLeastBandRows, 1,
+                BandScheduler::threadCount() * (items.size() >= kBandPerThreadItems ? 1 : 2));
     }
     bands = std::clamp(bands, 1, std::max(1, bounds.height()));
     // Detached here, once: the bands write into the same pixels.
