@@ -29,15 +29,15 @@ bool finitePoints(const QList<ElementPoint>& points)
     return true;
 }
 
-// About the shape's own corner: x and y are 0.
+// About the shape's own corner.
 QPainterPath diamondOutline(QSizeF size)
 {
-    const double x = 0, y = 0, width = size.width(), height = size.height();
+    const double width = size.width(), height = size.height();
     QPainterPath path;
-    path.moveTo((width * 0.5) + x, y);
-    path.lineTo(x + width, (height * 0.5) + y);
-    path.lineTo((width * 0.5) + x, y + height);
-    path.lineTo(x, (height * 0.5) + y);
+    path.moveTo(width * 0.5, 0);
+    path.lineTo(width, height * 0.5);
+    path.lineTo(width * 0.5, height);
+    path.lineTo(0, height * 0.5);
     path.closeSubpath();
     return path;
 }

@@ -43,16 +43,12 @@ qint64 rowCost(const KorvelElement& e)
 // cut so that each band has about as much drawing to do as the next.
 // Elements gather where a drawing is busy, and an element cut by a band's
 // edge is set up by both bands; a band per thread, each with its share of
-// the work, sets up fewer twice than many even bands. Near its even share
-// each cut moves to the row the fewest elements reach across.
+// the work, sets up fewer twice than many even bands.
 std::vector<int> bandStarts(const QRect& bounds, const std::vector<SceneRenderer::Item>& items, int bands)
 {
     const int height = bounds.height();
     // Each row of the area costs a little on its own: the underlay.
     std::vector<qint64> work(size_t(height) + 1, 0);
-    // Elements that reach from the row above into each row: those a cut
-    // there would draw twice.
-    std::vector<int> across(size_t(height) + 1, 0);
     for (const SceneRenderer::Item& item : items) {
         const int top = std::max(item.device.top(), bounds.top()) - bounds.top();
         const int bottom = std::min(item.device.bottom(), bounds.bottom()) - bounds.top();
@@ -61,8 +57,6 @@ std::vector<int> bandStarts(const QRect& bounds, const std::vector<SceneRenderer
         const qint64 cost = rowCost(*item.element);
         work[size_t(top)] += cost;
         work[size_t(bottom) + 1] -= cost;
-        ++across[size_t(top) + 1];
-        --across[size_t(bottom) + 1];
     }
     std::vector<qint64> total(size_t(height) + 1, 0);
     qint64 covering = 0;
@@ -70,29 +64,13 @@ std::vector<int> bandStarts(const QRect& bounds, const std::vector<SceneRenderer
         covering += work[size_t(y)];
         total[size_t(y) + 1] = total[size_t(y)] + covering + 1;
     }
-    for (int y = 1; y <= height; ++y)
-        across[size_t(y)] += across[size_t(y) - 1];
-    // How far a cut may stray from its even share, in work: an eighth of a
-    // band's, so that no band waits long for another.
-    const qint64 slack = total.back() / (qint64(bands) * 8);
     std::vector<int> starts;
     starts.reserve(size_t(bands) + 1);
     starts.push_back(bounds.top());
     for (int b = 1; b < bands; ++b) {
         const qint64 share = total.back() * b / bands;
-        const auto even = std::lower_bound(total.begin(), total.end(), share);
-        const auto first = std::lower_bound(total.begin(), even, share - slack);
-        const auto last = std::upper_bound(even, total.end(), share + slack);
-        const int evenRow = int(even - total.begin());
-        int cut = evenRow;
-        // The fewest elements across, and of those the row nearest the share.
-        for (auto at = first; at != last; ++at) {
-            const int row = int(at - total.begin());
-            const int fewer = across[size_t(cut)] - across[size_t(row)];
-            if (fewer > 0 || (fewer == 0 && std::abs(row - evenRow) < std::abs(cut - evenRow)))
-                cut = row;
-        }
-        starts.push_back(std::max(starts.back(), bounds.top() + cut));
+        const auto at = std::lower_bound(total.begin(), total.end(), share);
+        starts.push_back(std::max(starts.back(), bounds.top() + int(at - total.begin())));
     }
     starts.push_back(bounds.top() + height);
     return starts;
