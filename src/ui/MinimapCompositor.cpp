@@ -18,12 +18,11 @@ inline QRgb byteMul(QRgb x, uint a)
     return u | t;
 }
 
+// Qt skips the blend for an opaque or a clear source; the sum gives the
+// same there (a product with 0 is 0, with 255 the pixel itself), without the
+// branches, so the loops over a row can run several pixels at once.
 inline QRgb over(QRgb source, QRgb destination)
 {
-    if (source >= 0xff000000)
-        return source;
-    if (source == 0)
-        return destination;
     return source + byteMul(destination, qAlpha(~source));
 }
 
@@ -153,19 +152,24 @@ void MinimapCompositor::compose(QImage& out, const QRect& area, const Layers& la
             const Sample row = sampleAt(y, boxes->place.top(), rowStep, boxes->picture.height(), boxes->smooth);
             const auto* top = reinterpret_cast<const QRgb*>(boxes->picture.constScanLine(row.first));
             const auto* bottom = reinterpret_cast<const QRgb*>(boxes->picture.constScanLine(row.second));
-            // Each source column mixed down once, as Qt's sampling does.
-            for (int sx = firstSource; sx <= lastSource; ++sx)
-                mix(top[sx], bottom[sx], row.weight, redBlue[size_t(sx - firstSource)],
-                    alphaGreen[size_t(sx - firstSource)]);
             QRgb* into = content.data() + (boxArea.left() - left);
-            for (size_t i = 0; i < columns.size(); ++i) {
-                const Sample& c = columns[i];
-                const size_t a = size_t(c.first - firstSource);
-                const size_t b = size_t(c.second - firstSource);
-                const uint keep = 256 - c.weight;
-                const uint rb = (redBlue[a] * keep + redBlue[b] * c.weight) & 0xff00ff00;
-                const uint ag = (alphaGreen[a] * keep + alphaGreen[b] * c.weight) & 0xff00ff00;
-                into[i] = ag | (rb >> 8);
+            if (!boxes->smooth) {
+                for (size_t i = 0; i < columns.size(); ++i)
+                    into[i] = top[columns[i].first];
+            } else {
+                // Each source column mixed down once, as Qt's sampling does.
+                for (int sx = firstSource; sx <= lastSource; ++sx)
+                    mix(top[sx], bottom[sx], row.weight, redBlue[size_t(sx - firstSource)],
+                        alphaGreen[size_t(sx - firstSource)]);
+                for (size_t i = 0; i < columns.size(); ++i) {
+                    const Sample& c = columns[i];
+                    const size_t a = size_t(c.first - firstSource);
+                    const size_t b = size_t(c.second - firstSource);
+                    const uint keep = 256 - c.weight;
+                    const uint rb = (redBlue[a] * keep + redBlue[b] * c.weight) & 0xff00ff00;
+                    const uint ag = (alphaGreen[a] * keep + alphaGreen[b] * c.weight) & 0xff00ff00;
+                    into[i] = ag | (rb >> 8);
+                }
             }
         }
         if (y >= ringArea.top() && y <= ringArea.bottom() && !ringArea.isEmpty()) {
