@@ -233,13 +233,16 @@ void MinimapView::paintEvent(QPaintEvent* event)
         m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
         m_frame.setDevicePixelRatio(ratio);
     }
-    const QRect area = event->rect();
-    const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
-    MinimapCompositor::compose(m_frame, pixels, layers, boxes, stroke);
-    // Every pixel is opaque: a copy, not a blend.
+    // Only the rectangles asked for: a pan that keeps the bounds asks for
+    // the thin rings of the outline's old and new places. Every pixel is
+    // opaque, so each is a copy, not a blend.
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRectF(area), m_frame, QRectF(pixels));
+    for (const QRect& area : event->region()) {
+        const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+        MinimapCompositor::compose(m_frame, pixels, layers, boxes, stroke);
+        painter.drawImage(QRectF(area), m_frame, QRectF(pixels));
+    }
     m_boundsShown = b && s ? b : std::nullopt;
     m_outlineShown = view ? outline(*view) : QRegion();
 }
