@@ -4,6 +4,7 @@
 #include "editor/AppState.h"
 #include "ui/BoxRaster.h"
 #include "ui/Color.h"
+#include "ui/MinimapCompositor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,30 +27,6 @@ QPainterPath roundedShape(QSize size)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(QPointF(0, 0), size), kCorner, kCorner);
     return shape;
-}
-
-// Where the rounded outline of a widget of `size` lies: the corner
-// squares and the outermost pixels. The shape covers everything else whole,
-// and its border touches nothing else. As a region, no pixel is in it twice:
-// a blend or a cut applied twice would darken or thin it.
-QRegion rim(QSize size)
-{
-    const int c = int(std::ceil(kCorner));
-    const int w = size.width();
-    const int h = size.height();
-    QRegion rim;
-    for (const QRect& r : {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c),
-                              QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
-        rim += r;
-    return rim;
-}
-
-// Copies what `picture` holds within `area` to where it stands.
-void drawWithin(QPainter& painter, const QPixmap& picture, const QRegion& area)
-{
-    const qreal ratio = picture.devicePixelRatio();
-    for (const QRect& r : area)
-        painter.drawPixmap(QRectF(r), picture, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
 
 } // namespace
@@ -216,76 +193,58 @@ void MinimapView::paintEvent(QPaintEvent* event)
 {
     const std::optional<QRectF> b = bounds();
     const std::optional<double> s = MinimapGeometry::scale(size(), b);
+    const qreal ratio = devicePixelRatioF();
+    const QColor canvas = Color::themeCanvas().current();
+    const QColor border = Color::themeBorderLight().current();
+    const QColor card = Color::themeCard().current();
+    const MinimapCompositor::Layers layers{
+        m_background.picture({card, canvas}, size(), ratio,
+                             [&](QPainter& painter) {
+                                 painter.fillRect(rect(), card);
+                                 painter.setRenderHint(QPainter::Antialiasing);
+                                 painter.fillPath(roundedShape(size()), canvas);
+                             }),
+        m_shape.picture(true, size(), ratio,
+                        [&](QPainter& painter) {
+                            painter.setRenderHint(QPainter::Antialiasing);
+                            painter.fillPath(roundedShape(size()), Qt::black);
+                        }),
+        m_border.picture(border, size(), ratio, [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(border, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(roundedShape(size()));
+        })};
+    std::optional<MinimapCompositor::Boxes> boxes;
+    std::optional<MinimapCompositor::Outline> stroke;
     std::optional<QRectF> view;
     if (b && s) {
         const double drift = *s / m_boxesScale;
         if (m_boxesStale || !(drift <= kScaleTolerance && drift >= 1 / kScaleTolerance))
             paintBoxes(*b, *s);
         refreshBoxesImage();
+        const QRectF place = boxesPlace(*b, *s);
+        boxes.emplace(MinimapCompositor::Boxes{m_boxes, {place.topLeft() * ratio, place.size() * ratio}, *s != m_boxesScale});
         view = MinimapGeometry::viewportBox(m_appState.zoom(), m_appState.scrollOffset(), *b, *s);
-        paintContent(event->rect(), *b, *s, *view);
+        stroke = MinimapCompositor::Outline{{view->topLeft() * ratio, view->size() * ratio}, 1.5 * ratio,
+                                             Color::themeAccentDark().current()};
     }
-    const qreal ratio = devicePixelRatioF();
-    const QColor canvas = Color::themeCanvas().current();
-    const QColor border = Color::themeBorderLight().current();
-    const QColor card = Color::themeCard().current();
-    const QPixmap& background = m_background.picture({card, canvas}, size(), ratio, [&](QPainter& painter) {
-        painter.fillRect(rect(), card);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(roundedShape(size()), canvas);
-    });
-    const QPixmap& frame = m_border.picture(border, size(), ratio, [&](QPainter& painter) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(border, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(roundedShape(size()));
-    });
-    // Plain copies of kept layers: no clip path, which would send every
-    // pixel through the slower general path. The background covers every
-    // pixel, so it replaces what was there rather than being blended; the
-    // content and the border are blended only where they can colour anything.
+    if (m_frame.size() != size() * ratio) {
+        m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(ratio);
+    }
+    // Only the rectangles asked for: a pan that keeps the bounds asks for
+    // the thin rings of the outline's old and new places. Every pixel is
+    // opaque, so each is a copy, not a blend.
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawPixmap(QPointF(0, 0), background);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (view) {
-        const QRect coloured = (boxesPlace(*b, *s).toAlignedRect() | outline(*view).boundingRect()) & rect();
-        painter.drawImage(coloured, m_content, QRectF(QPointF(coloured.topLeft()) * ratio, QSizeF(coloured.size()) * ratio));
+    for (const QRect& area : event->region()) {
+        const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+        MinimapCompositor::compose(m_frame, pixels, layers, boxes, stroke);
+        painter.drawImage(QRectF(area), m_frame, QRectF(pixels));
     }
-    drawWithin(painter, frame, rim(size()));
     m_boundsShown = b && s ? b : std::nullopt;
     m_outlineShown = view ? outline(*view) : QRegion();
-}
-
-void MinimapView::paintContent(const QRect& area, const QRectF& bounds, double scale, const QRectF& view)
-{
-    const qreal ratio = devicePixelRatioF();
-    if (m_content.size() != size() * ratio || m_content.devicePixelRatio() != ratio) {
-        m_content = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_content.setDevicePixelRatio(ratio);
-    }
-    const QPixmap& shape = m_shape.picture(true, size(), ratio, [&](QPainter& painter) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(roundedShape(size()), Qt::black);
-    });
-    QPainter painter(&m_content);
-    painter.setClipRect(area);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(area, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    // The kept picture, moved and scaled to the current bounds.
-    const QRectF place = boxesPlace(bounds, scale);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != m_boxesScale);
-    painter.drawImage(place, m_boxes);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Color::themeAccentDark().current(), 1.5));
-    painter.drawRect(view);
-    // Cut to the rounded shape by its coverage. The shape covers whole
-    // pixels everywhere but at its corners and, at a ratio that is not
-    // whole, its outermost pixels; only those are cut.
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    drawWithin(painter, shape, rim(size()) & area);
 }
 
 void MinimapView::mousePressEvent(QMouseEvent* event)

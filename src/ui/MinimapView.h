@@ -52,9 +52,6 @@ private:
     void refreshBoxesImage();
     // Where the kept picture lies in the minimap for the bounds and scale.
     QRectF boxesPlace(const QRectF& bounds, double scale) const;
-    // Paints the boxes and the view's outline within `area` into the
-    // content picture, cut to the rounded shape.
-    void paintContent(const QRect& area, const QRectF& bounds, double scale, const QRectF& view);
     // The pixels the view's outline at `view` touches.
     static QRegion outline(const QRectF& view);
 
@@ -81,11 +78,12 @@ private:
     QPointF m_boxesOrigin;
     double m_boxesScale = 0;
     // The layers of the look: the rounded background on the card's colour,
-    // the content cut to its shape, the border over both.
-    CachedPicture<std::pair<QColor, QColor>> m_background;
-    CachedPicture<QColor> m_border;
-    CachedPicture<bool> m_shape;
-    QImage m_content;
+    // the content cut to its shape, the border over both; and the pixels
+    // they make.
+    CachedPicture<std::pair<QColor, QColor>, QImage> m_background;
+    CachedPicture<QColor, QImage> m_border;
+    CachedPicture<bool, QImage> m_shape;
+    QImage m_frame;
     // What the last paint showed: the bounds and the outline's pixels.
     std::optional<QRectF> m_boundsShown;
     QRegion m_outlineShown;

@@ -2,6 +2,7 @@
 
 #include "ui/Color.h"
 #include "ui/Icons.h"
+#include "ui/KeptTextFont.h"
 
 #include <QPainter>
 
@@ -20,7 +21,7 @@ NameButton::NameButton(QWidget* parent)
     QFont name = font();
     name.setPixelSize(13);
     name.setWeight(QFont::Medium);
-    setFont(name);
+    setFont(keptTextFont(name));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     setToolTip(tr("Rename drawing"));
@@ -41,17 +42,24 @@ int NameButton::textWidth() const
     return m_textWidth;
 }
 
-void NameButton::paintEvent(QPaintEvent*)
+void NameButton::paintLook(QPainter& painter, const Look& look) const
 {
-    QPainter painter(this);
-    if (isDown())
+    if (look.down)
         painter.setOpacity(0.6);
     const int textWidth = this->textWidth();
-    painter.setPen(Color::themeTextPrimary().current());
-    painter.drawText(QRect(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.setFont(look.font);
+    painter.setPen(look.ink);
+    painter.drawText(QRect(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, look.text);
     const QRect pencil(textWidth + kSpacing, (height() - kPencil) / 2, kPencil, kPencil);
-    painter.drawPixmap(pencil, Icons::pixmap(QStringLiteral("pencil"), Color::themeTextMuted().current(),
-                                             pencil.size(), devicePixelRatioF()));
+    painter.drawPixmap(pencil, Icons::pixmap(QStringLiteral("pencil"), look.pencil, pencil.size(), devicePixelRatioF()));
+}
+
+void NameButton::paintEvent(QPaintEvent*)
+{
+    const Look now{text(), font(), Color::themeTextPrimary().current(), Color::themeTextMuted().current(), isDown()};
+    const QPixmap& picture = m_picture.picture(now, size(), devicePixelRatioF(),
+                                               [&](QPainter& painter) { paintLook(painter, now); });
+    QPainter(this).drawPixmap(QPointF(0, 0), picture);
 }
 
 } // namespace korvel

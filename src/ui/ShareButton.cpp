@@ -1,6 +1,7 @@
 #include "ui/ShareButton.h"
 
 #include "ui/Color.h"
+#include "ui/KeptTextFont.h"
 
 #include <QPainter>
 
@@ -20,7 +21,7 @@ ShareButton::ShareButton(QWidget* parent)
     QFont label = font();
     label.setPixelSize(12);
     label.setWeight(QFont::DemiBold);
-    setFont(label);
+    setFont(keptTextFont(label));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     m_spin.setInterval(80);
@@ -53,24 +54,32 @@ QSize ShareButton::sizeHint() const
 
 void ShareButton::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    const Look now{text(), font(), Color::themeAccent().current(), m_busy, m_busy ? m_spinnerAngle : 0, isDown()};
+    const QPixmap& picture = m_picture.picture(now, size(), devicePixelRatioF(),
+                                               [&](QPainter& painter) { paintLook(painter, now); });
+    QPainter(this).drawPixmap(QPointF(0, 0), picture);
+}
+
+void ShareButton::paintLook(QPainter& painter, const Look& look) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
-    if (isDown())
+    if (look.down)
         painter.setOpacity(0.8);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Color::themeAccent().current());
+    painter.setBrush(look.capsule);
     const qreal capsule = height() / 2.0;
     painter.drawRoundedRect(QRectF(rect()), capsule, capsule);
 
     int x = 14;
-    if (m_busy) {
+    if (look.busy) {
         const QRectF spinner(x + 1, (height() - kSpinner) / 2.0 + 1, kSpinner - 2, kSpinner - 2);
         painter.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(spinner, -m_spinnerAngle * 16, 270 * 16);
+        painter.drawArc(spinner, -look.spinnerAngle * 16, 270 * 16);
         x += kSpinner + kSpacing;
     }
+    painter.setFont(look.font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, look.text);
 }
 
 } // namespace korvel

@@ -21,11 +21,14 @@ void StatusDot::setColour(const Color& colour)
 
 void StatusDot::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_colour.current());
-    painter.drawEllipse(QRectF(rect()));
+    const QColor fill = m_colour.current();
+    const QPixmap& picture = m_picture.picture(fill, size(), devicePixelRatioF(), [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawEllipse(QRectF(rect()));
+    });
+    QPainter(this).drawPixmap(QPointF(0, 0), picture);
 }
 
 } // namespace korvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/CachedPicture.h"
 #include "ui/Color.h"
 
 #include <QWidget>
@@ -20,6 +21,9 @@ protected:
 
 private:
     Color m_colour;
+    // It lies over the canvas: a copy of its pixels costs less than an
+    // antialiased circle at every pan step.
+    CachedPicture<QColor> m_picture;
 };
 
 } // namespace korvel

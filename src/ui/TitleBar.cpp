@@ -4,6 +4,7 @@
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "ui/IconButton.h"
+#include "ui/KeptLabel.h"
 #include "ui/NameButton.h"
 #include "ui/ShareButton.h"
 #include "ui/StatusDot.h"
@@ -11,7 +12,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -54,7 +54,7 @@ QWidget* TitleBar::buildNameGroup()
     m_nameButton = new NameButton(m_nameGroup);
     m_nameField = new QLineEdit(m_nameGroup);
     m_statusDot = new StatusDot(7, m_nameGroup);
-    m_statusLabel = new QLabel(m_nameGroup);
+    m_statusLabel = new KeptLabel(m_nameGroup);
 
     m_nameField->setPlaceholderText(tr("Drawing name"));
     m_nameField->setFrame(false);
@@ -66,7 +66,6 @@ QWidget* TitleBar::buildNameGroup()
     QFont status = m_statusLabel->font();
     status.setPixelSize(11);
     m_statusLabel->setFont(status);
-    m_statusLabel->setTextFormat(Qt::PlainText);
     applyStatusColour();
 
     auto* row = new QHBoxLayout(m_nameGroup);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+#include <optional>
+
+namespace korvel {
+
+// Lays the minimap's layers into its pixels in one pass over the rows: the
+// rounded background, the kept boxes picture moved and scaled, the view's
+// outline, the cut of both to the rounded shape, the border. The minimap
+// lies over the canvas and is laid again at every pan step whose bounds
+// move; Qt's general paths would make a pass over every pixel for each
+// layer. The arithmetic is Qt's own (premultiplied 8-bit channels, its
+// rounding, its bilinear sampling), so the pixels are those the painter
+// gives for the same layers, within a level where a scaled sample rounds.
+class MinimapCompositor {
+public:
+    MinimapCompositor() = delete;
+
+    // The kept layers, all of the minimap's size in device pixels and
+    // premultiplied: the opaque background, the rounded shape (whose alpha
+    // cuts the content) and the border over everything.
+    struct Layers {
+        const QImage& background;
+        const QImage& shape;
+        const QImage& border;
+    };
+    // The kept boxes picture drawn into `place` (device pixels), sampled
+    // bilinearly when `smooth`, else the nearest pixel.
+    struct Boxes {
+        const QImage& picture;
+        QRectF place;
+        bool smooth;
+    };
+    // A rectangle stroked `width` wide about its edges, with mitred corners
+    // (device pixels).
+    struct Outline {
+        QRectF rect;
+        double width;
+        QColor colour;
+    };
+
+    // Writes the pixels of `area` (device pixels) into `out`, which has the
+    // layers' size.
+    static void compose(QImage& out, const QRect& area, const Layers& layers, const std::optional<Boxes>& boxes,
+                        const std::optional<Outline>& outline);
+};
+
+} // namespace korvel
