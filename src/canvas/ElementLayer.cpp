@@ -1,5 +1,6 @@
 #include "canvas/ElementLayer.h"
 
+#include "canvas/RegionUnion.h"
 #include "document/ImageStore.h"
 #include "document/Scene.h"
 #include "platform/BandScheduler.h"
@@ -43,23 +44,6 @@ std::optional<int> wholePixels(double offset)
     if (!std::isfinite(offset) || std::abs(offset - rounded) > 1e-6 || std::abs(rounded) > 1e9)
         return std::nullopt;
     return int(rounded);
-}
-
-// The union of `rects`, merged in pairs and then pairs of pairs: adding
-// them one by one to a region costs the square of their number.
-QRegion unionOf(const std::vector<QRect>& rects)
-{
-    std::vector<QRegion> parts;
-    parts.reserve(rects.size());
-    for (const QRect& r : rects)
-        if (!r.isEmpty())
-            parts.emplace_back(r);
-    if (parts.empty())
-        return {};
-    for (size_t step = 1; step < parts.size(); step *= 2)
-        for (size_t i = 0; i + step < parts.size(); i += 2 * step)
-            parts[i] += parts[i + step];
-    return parts.front();
 }
 
 // Calls `one` on each of `indices`, on all band threads in chunks of `chunk`
@@ -201,7 +185,7 @@ void ElementLayer::syncElements(QRegion* dirty)
                 continue;
             catchUp(i, current[i], before, repainted, changed);
         }
-        m_vacated = unionOf(before);
+        m_vacated = RegionUnion::of(before);
         if (dirty)
             *dirty += m_vacated;
     } else if (known == count) {
@@ -209,7 +193,7 @@ void ElementLayer::syncElements(QRegion* dirty)
         for (qsizetype i = 0; i < count; ++i)
             catchUp(i, current[i], before, repainted, changed);
         if (dirty)
-            *dirty += unionOf(before);
+            *dirty += RegionUnion::of(before);
     } else {
         // Insertions and removals: what lies between the common start and
         // the common end of the two lists.
@@ -226,7 +210,7 @@ void ElementLayer::syncElements(QRegion* dirty)
         if (dirty) {
             for (qsizetype i = head; i < known - tail; ++i)
                 before.push_back(deviceRect(m_entries[size_t(i)].extent));
-            *dirty += unionOf(before);
+            *dirty += RegionUnion::of(before);
         }
         std::vector<Entry> entries(static_cast<size_t>(count));
         std::move(m_entries.begin(), m_entries.begin() + head, entries.begin());
@@ -243,7 +227,7 @@ void ElementLayer::syncElements(QRegion* dirty)
         after.reserve(changed.size());
         for (qsizetype i : changed)
             after.push_back(deviceRect(m_entries[size_t(i)].extent));
-        *dirty += unionOf(after);
+        *dirty += RegionUnion::of(after);
     }
     if (whole)
         return;
@@ -452,7 +436,7 @@ void ElementLayer::dropLift()
         for (size_t i = 0; i < m_lifted.size() && i < m_entries.size(); ++i)
             if (m_lifted[i])
                 lifted.push_back(deviceRect(m_entries[i].extent));
-        m_settle += unionOf(lifted);
+        m_settle += RegionUnion::of(lifted);
     }
     m_lifted.clear();
     m_liftedCount = 0;
@@ -531,12 +515,13 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
         if (!extent || extent->right() < left || extent->left() > right || extent->bottom() < top
             || extent->top() > bottom)
             continue;
-        if (!isDrawn(i))
-            continue;
         if (part != Part::all && (i < qsizetype(m_lifted.size()) && m_lifted[size_t(i)]) != (part == Part::lifted))
             continue;
         const QRect r = deviceRect(extent);
         if (r.isEmpty() || !r.intersects(bounds) || (several && !index.intersects(r)))
+            continue;
+        // Last, as it reads the element itself.
+        if (!isDrawn(i))
             continue;
         drawn.push_back(i);
         rects.push_back(r);

@@ -30,6 +30,31 @@ bool hasSelectedElements(const Scene& scene, const AppState& appState)
     return false;
 }
 
+// The selection's bounds, as SelectionTool gives them. A frame asks for
+// them several times (the area to repaint before and after the paint, and
+// the paint itself) while neither the drawing nor the selection changes in
+// between, and a big selection costs a lookup per element: the last answer
+// is kept under the scene's edit mark, which no other state of any scene
+// shares, and the selection it was for.
+QRectF selectionBounds(const Scene& scene, const AppState& appState)
+{
+    struct Last {
+        Scene::EditMark mark;
+        QSet<QString> ids;
+        QRectF bounds;
+        bool valid = false;
+    };
+    // The canvas paints on the GUI thread only; a thread of its own would
+    // keep its own answer.
+    thread_local Last last;
+    const Scene::EditMark mark = scene.editMark();
+    const QSet<QString>& ids = appState.selectedElementIds();
+    if (last.valid && last.mark.era == mark.era && last.mark.edits == mark.edits && last.ids == ids)
+        return last.bounds;
+    last = {mark, ids, SelectionTool::selectionBounds(ids, scene), true};
+    return last.bounds;
+}
+
 } // namespace
 
 void SelectionOverlay::draw(QPainter& painter, const Scene& scene, const AppState& appState)
@@ -37,7 +62,7 @@ void SelectionOverlay::draw(QPainter& painter, const Scene& scene, const AppStat
     if (appState.selectedElementIds().isEmpty() || !hasSelectedElements(scene, appState))
         return;
     const double z = appState.zoom();
-    const QRectF bounds = SelectionTool::selectionBounds(appState.selectedElementIds(), scene);
+    const QRectF bounds = selectionBounds(scene, appState);
     const QRectF box = SelectionTool::handleRect(bounds);
 
     painter.save();
@@ -73,7 +98,7 @@ std::optional<QRectF> SelectionOverlay::area(const Scene& scene, const AppState&
     if (appState.selectedElementIds().isEmpty() || !hasSelectedElements(scene, appState))
         return std::nullopt;
     const double z = appState.zoom();
-    const QRectF box = SelectionTool::handleRect(SelectionTool::selectionBounds(appState.selectedElementIds(), scene));
+    const QRectF box = SelectionTool::handleRect(selectionBounds(scene, appState));
     // Half a knob and the pen beyond the box; the rotation knob above it.
     const double rim = (1.2 * kHandlePoints / 2 + 1) / z;
     return box.adjusted(-rim, -rim - SelectionTool::rotationHandleOffset, rim, rim);

@@ -177,11 +177,16 @@ qsizetype Scene::indexOf(const QString& id) const
     return m_index.value(id, -1);
 }
 
-QList<qsizetype> Scene::indicesOf(const QSet<QString>& ids) const
+bool Scene::hasRepeatedIds() const
 {
     ensureIndex();
+    return m_index.size() != m_elements.size();
+}
+
+QList<qsizetype> Scene::indicesOf(const QSet<QString>& ids) const
+{
     QList<qsizetype> indices;
-    if (m_index.size() != m_elements.size()) {
+    if (hasRepeatedIds()) {
         // An id repeats: only a walk finds every element that bears it.
         for (qsizetype i = 0; i < m_elements.size(); ++i)
             if (ids.contains(m_elements[i].id))

@@ -74,6 +74,8 @@ public:
     // Index of the first element with `id`, or -1. Backed by a map that is
     // rebuilt lazily after a change, so loops can look ids up cheaply.
     qsizetype indexOf(const QString& id) const;
+    // Whether two elements bear one id.
+    bool hasRepeatedIds() const;
     // The indices of every element whose id is in `ids`, ascending; costs
     // what `ids` holds rather than what the drawing holds while no id
     // repeats.

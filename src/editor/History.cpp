@@ -133,15 +133,13 @@ void History::capture(Scene& scene, AppState& appState)
     std::optional<Delta> delta;
     const std::optional<QList<qsizetype>> edited = scene.editedSince(m_lastMark);
     if (edited && m_lastSnapshot->elements.size() == current.elements.size()) {
-        delta = SnapshotDiff::computeEdited(*m_lastSnapshot, current, *edited,
-            [&scene](const QString& id) { return scene.indexOf(id); });
         // The snapshot takes over the edited elements rather than sharing
         // the scene's list: sharing it would make the scene's next edit copy
         // every element of the drawing, and this snapshot's end free them.
-        QList<KorvelElement>& kept = m_lastSnapshot->elements;
-        for (const qsizetype i : *edited)
-            kept[i] = current.elements.at(i);
-        m_lastSnapshot->selectedElementIds = current.selectedElementIds;
+        std::function<qsizetype(const QString&)> firstIndexOf;
+        if (scene.hasRepeatedIds())
+            firstIndexOf = [&scene](const QString& id) { return scene.indexOf(id); };
+        delta = SnapshotDiff::advanceEdited(*m_lastSnapshot, current, *edited, firstIndexOf);
         m_lastMark = scene.editMark();
     } else {
         delta = computeDelta(*m_lastSnapshot, current);

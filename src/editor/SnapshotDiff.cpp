@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace korvel::SnapshotDiff {
 
@@ -142,23 +143,31 @@ std::optional<Delta> compute(const Snapshot& from, const Snapshot& to)
     return deltaOf(std::move(*elements), from, to);
 }
 
-std::optional<Delta> computeEdited(const Snapshot& from, const Snapshot& to, const QList<qsizetype>& edited,
+std::optional<Delta> advanceEdited(Snapshot& from, const Snapshot& to, const QList<qsizetype>& edited,
     const std::function<qsizetype(const QString&)>& firstIndexOf)
 {
-    const qsizetype count = from.elements.size();
-    if (to.elements.size() != count)
-        return compute(from, to);
+    if (to.elements.size() != from.elements.size()) {
+        std::optional<Delta> delta = compute(from, to);
+        from = to;
+        return delta;
+    }
     ElementDelta elements;
     elements.modifiedElements.reserve(edited.size());
     for (const qsizetype i : edited) {
-        const KorvelElement& before = from.elements[i];
-        const KorvelElement& after = to.elements[i];
+        KorvelElement& before = from.elements[i];
+        const KorvelElement& after = to.elements.at(i);
+        if (before == after)
+            continue;
         // A repeated id is stood for by its first occurrence, as in the
         // full comparison.
-        if (!(before == after) && firstIndexOf(before.id) == i)
-            elements.modifiedElements.append({before, after});
+        if (!firstIndexOf || firstIndexOf(before.id) == i)
+            elements.modifiedElements.append({std::exchange(before, after), after});
+        else
+            before = after;
     }
-    return deltaOf(std::move(elements), from, to);
+    std::optional<Delta> delta = deltaOf(std::move(elements), from, to);
+    from.selectedElementIds = to.selectedElementIds;
+    return delta;
 }
 
 } // namespace korvel::SnapshotDiff

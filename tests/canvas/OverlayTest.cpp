@@ -1,6 +1,8 @@
 #include "CanvasWindow.h"
 #include "PaintedRegion.h"
 
+#include "canvas/SelectionOverlay.h"
+
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QTest>
@@ -70,6 +72,47 @@ TEST_F(OverlayTest, NoOverlayForASelectionOfDeletedElementsOnly)
     EXPECT_TRUE(shown() == deletedOnly);
     window.scene.mutateElement(0, [](KorvelElement& e) { e.isDeleted = false; });
     EXPECT_TRUE(shown() != unselected);
+}
+
+// The overlay's area follows every change of the drawing and of the
+// selection, asked again and again in between, and two scenes with the same
+// ids each give their own.
+TEST_F(OverlayTest, TheAreaFollowsEachChangeOfTheDrawingAndTheSelection)
+{
+    KorvelElement other = KorvelElement::make(ElementType::ellipse, 500, 400, 100, 80);
+    other.id = "B";
+    window.scene.addElement(other);
+    const auto area = [&] { return SelectionOverlay::area(window.scene, window.appState); };
+    const auto left = [&] { return area() ? area()->left() : -1; };
+    const auto right = [&] { return area() ? area()->right() : -1; };
+
+    EXPECT_FALSE(area());
+    window.appState.setSelectedElementIds({"A"});
+    ASSERT_TRUE(area());
+    const QRectF aAlone = *area();
+    EXPECT_LT(right(), 400);
+
+    window.appState.setSelectedElementIds({"A", "B"});
+    EXPECT_GT(right(), 600);
+    // Moved in place: the same selection, a new extent.
+    window.scene.editElements({0}, [](KorvelElement& e) { e.x = 0; });
+    EXPECT_LT(left(), 0);
+    window.scene.editElements({0}, [](KorvelElement& e) { e.x = 100; });
+    EXPECT_GT(left(), 0);
+    window.scene.editElements({1}, [](KorvelElement& e) { e.isDeleted = true; });
+    EXPECT_EQ(*area(), aAlone);
+    window.scene.setElements({element});
+    EXPECT_EQ(*area(), aAlone);
+
+    // Another window's scene holds an "A" elsewhere, edited as often.
+    Scene elsewhere;
+    KorvelElement moved = element;
+    moved.x = 1000;
+    elsewhere.setElements({moved});
+    const std::optional<QRectF> there = SelectionOverlay::area(elsewhere, window.appState);
+    ASSERT_TRUE(there);
+    EXPECT_GT(there->left(), 900);
+    EXPECT_EQ(*area(), aAlone);
 }
 
 // A new selection paints again where the overlay was and where it is, and

@@ -160,6 +160,25 @@ TEST_F(SceneTest, IndicesOfIdsFindEveryBearerInOrder)
     EXPECT_TRUE(scene.indicesOf({}).isEmpty());
 }
 
+// Whether an id repeats follows every kind of change, the lookups' map
+// being made again after each.
+TEST_F(SceneTest, TellsWhetherAnIdRepeats)
+{
+    EXPECT_FALSE(scene.hasRepeatedIds());
+    scene.updateElement(box("B", 3, 3, 1, 1));
+    EXPECT_FALSE(scene.hasRepeatedIds());
+    scene.mutateElement(1, [](KorvelElement& e) { e.id = "A"; });
+    EXPECT_TRUE(scene.hasRepeatedIds());
+    scene.editElements({0}, [](KorvelElement& e) { e.id = "D"; });
+    EXPECT_FALSE(scene.hasRepeatedIds());
+    scene.addElement(box("C", 0, 0, 1, 1));
+    EXPECT_TRUE(scene.hasRepeatedIds());
+    scene.removeElement("C");
+    EXPECT_FALSE(scene.hasRepeatedIds());
+    scene.setElements({});
+    EXPECT_FALSE(scene.hasRepeatedIds());
+}
+
 // What changed since a mark: the edited indices while the list only took
 // edits in place; nothing once it changed otherwise, or for another scene.
 TEST_F(SceneTest, EditsSinceAMark)

@@ -206,5 +206,39 @@ TEST_F(EditedCaptureTest, FollowsUndoRedoAndMerges)
     EXPECT_EQ(scene.elements(), original);
 }
 
+// Without repeated ids, captures of successive restyles each record what the
+// full comparison records, the second starting from what the first left.
+TEST(EditedCaptureUniqueIds, SuccessiveRestylesRecordTheirOwnChanges)
+{
+    test::TempSettings settings;
+    test::FakeClock clock{0.0};
+    Scene scene;
+    AppState appState{settings.preferences()};
+    History history{clock};
+    scene.setElements({element("A", 0), element("B", 10), element("C", 20)});
+    history.capture(scene, appState);
+    const QList<KorvelElement> original = scene.elements();
+
+    QList<Snapshot> taken{{scene.elements(), {}}};
+    for (const QString& color : {QStringLiteral("#e03131"), QStringLiteral("#2f9e44")}) {
+        scene.editElements({0, 1, 2}, [&](KorvelElement& e) {
+            if (e.id != "B")
+                e.strokeColor = color;
+        });
+        taken.append({scene.elements(), {}});
+        clock.advance(1);
+        history.capture(scene, appState);
+        const std::optional<Delta> full = History::computeDelta(taken[taken.size() - 2], taken.last());
+        ASSERT_TRUE(full);
+        expectSameDelta(history.undoStack().last(), *full);
+        EXPECT_EQ(history.undoStack().last().parts.first().modifiedElements.size(), 2);
+    }
+    ASSERT_EQ(history.undoStack().size(), 2);
+    history.undo(scene, appState);
+    EXPECT_EQ(scene.elements(), taken[1].elements);
+    history.undo(scene, appState);
+    EXPECT_EQ(scene.elements(), original);
+}
+
 } // namespace
 } // namespace korvel
