@@ -199,9 +199,16 @@ QList<QPointF> ElementShape::dotEdgeCentres() const
 
 QList<QPolygonF> ElementShape::dotPieces() const
 {
-    QList<QPointF> inside, edge;
-    splitDots(inside, edge);
-    return cutDots(edge);
+    const auto kept = keptDotPieces();
+    return kept ? *kept : QList<QPolygonF>();
+}
+
+std::shared_ptr<const QList<QPolygonF>> ElementShape::keptDotPieces() const
+{
+    QMutexLocker lock(&m_flatMutex);
+    if (!m_dotPieces && m_dotOnEdge.count(true) > 0)
+        m_dotPieces = std::make_shared<const QList<QPolygonF>>(cutDots(dotEdgeCentres()));
+    return m_dotPieces;
 }
 
 QList<QPolygonF> ElementShape::cutDots(const QList<QPointF>& edge) const
@@ -492,10 +499,11 @@ QPainterPath ElementShape::flatDots(double tolerance) const
             dots.closeSubpath();
         }
     }
-    for (const QPolygonF& piece : cutDots(edge)) {
-        dots.addPolygon(piece);
-        dots.closeSubpath();
-    }
+    if (const auto pieces = keptDotPieces())
+        for (const QPolygonF& piece : *pieces) {
+            dots.addPolygon(piece);
+            dots.closeSubpath();
+        }
     return dots;
 }
 
@@ -507,7 +515,7 @@ qsizetype ElementShape::cost() const
     const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);
     const qsizetype outline = m_type == ElementType::ellipse ? 13 : m_type == ElementType::selection ? 0 : 5;
     return 1 + 6 * outline + traced
-        + m_dotOnEdge.size() / 64
+        + m_dotOnEdge.size() / 64 + m_dotOnEdge.count(true) * fineDisc().size()
         + (text ? text->lineCount() : 0);
 }
 
