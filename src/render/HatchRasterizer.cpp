@@ -116,10 +116,12 @@ public:
             const double centre = m_originAcross + (middle - m_originAlong) * m_slope;
             const double from = centre - m_halfSpan;
             const double to = centre + m_halfSpan;
-            const double fromFloor = std::floor(from);
-            const double toCeil = std::ceil(to);
-            const int pixelFrom = int(fromFloor < acrossLow ? acrossLow : fromFloor > acrossHigh ? acrossHigh : fromFloor);
-            const int pixelTo = int(toCeil < acrossLow ? acrossLow : toCeil > acrossHigh ? acrossHigh : toCeil);
+            // The pixels `from` and `to` fall in, held to the area: within
+            // it both are at least zero, so truncation rounds them down, and
+            // a compare spares the rounding calls.
+            const int pixelFrom = from < acrossLow ? acrossFrom : from >= acrossHigh ? acrossTo : int(from);
+            const int truncatedTo = to <= acrossLow ? acrossFrom : to > acrossHigh ? acrossTo : int(to);
+            const int pixelTo = truncatedTo + (to > acrossLow && to <= acrossHigh && to > truncatedTo);
             if (pixelFrom >= pixelTo)
                 continue;
             if (m_steep)
