@@ -485,26 +485,35 @@ QPainterPath ElementShape::fillOutline() const
     return outline;
 }
 
-QPainterPath ElementShape::flatDots(double tolerance) const
+template <class Add>
+void ElementShape::traceDots(double tolerance, const Add& add) const
 {
-    QPainterPath dots;
-    dots.setFillRule(Qt::WindingFill);
     QList<QPointF> inside, edge;
     splitDots(inside, edge);
     if (!inside.isEmpty()) {
         const QPolygonF polygon = disc(tolerance);
-        dots.reserve((polygon.size() + 1) * inside.size());
-        for (const QPointF& centre : inside) {
-            dots.addPolygon(polygon.translated(centre));
-            dots.closeSubpath();
-        }
+        for (const QPointF& centre : inside)
+            add(polygon, centre);
     }
     if (const auto pieces = keptDotPieces())
-        for (const QPolygonF& piece : *pieces) {
-            dots.addPolygon(piece);
-            dots.closeSubpath();
-        }
+        for (const QPolygonF& piece : *pieces)
+            add(piece, QPointF());
+}
+
+QPainterPath ElementShape::flatDots(double tolerance) const
+{
+    QPainterPath dots;
+    dots.setFillRule(Qt::WindingFill);
+    traceDots(tolerance, [&](const QPolygonF& polygon, QPointF offset) {
+        dots.addPolygon(offset.isNull() ? polygon : polygon.translated(offset));
+        dots.closeSubpath();
+    });
     return dots;
+}
+
+void ElementShape::flatDots(double tolerance, PolygonRasterizer::Polygons& polygons) const
+{
+    traceDots(tolerance, [&](const QPolygonF& polygon, QPointF offset) { polygons.addClosed(polygon, offset); });
 }
 
 qsizetype ElementShape::cost() const

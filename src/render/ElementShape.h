@@ -3,6 +3,7 @@
 #include "document/KorvelElement.h"
 #include "render/ConvexOutline.h"
 #include "render/FlatStroke.h"
+#include "render/PolygonRasterizer.h"
 #include "render/RoughRenderer.h"
 #include "render/StrokeGeometry.h"
 #include "render/TextBlock.h"
@@ -68,6 +69,8 @@ struct ElementShape {
     // Dots are many and cheap to trace: each call makes them afresh from
     // their centres and cut outlines rather than keeping a path of them.
     QPainterPath flatDots(double tolerance) const;
+    // The same dots laid straight into `polygons`, with no path between.
+    void flatDots(double tolerance, PolygonRasterizer::Polygons& polygons) const;
     // An arrow's head; none for other elements, which keep no room for it.
     std::shared_ptr<const ArrowheadWings> arrowhead;
     // The element's dash lengths in world units; empty for a solid stroke.
@@ -144,6 +147,9 @@ private:
     // in one pass; the crossing ones cut to the outline.
     void splitDots(QList<QPointF>& inside, QList<QPointF>& edge) const;
     QList<QPolygonF> cutDots(const QList<QPointF>& edge) const;
+    // Every dot into `add(polygon, offset)`, the whole ones first.
+    template <class Add>
+    void traceDots(double tolerance, const Add& add) const;
     // The edge dots' pieces, cut on first use; null for a shape without.
     std::shared_ptr<const QList<QPolygonF>> keptDotPieces() const;
     // Closed shapes: the fill outline and pattern, and what the stroke

@@ -49,6 +49,28 @@ void PolygonRasterizer::Polygons::add(const QPainterPath& path)
         m_bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
+void PolygonRasterizer::Polygons::addClosed(const QPolygonF& polygon, QPointF offset)
+{
+    if (polygon.isEmpty())
+        return;
+    double left = m_bounds.isNull() ? INFINITY : m_bounds.left();
+    double top = m_bounds.isNull() ? INFINITY : m_bounds.top();
+    double right = m_bounds.isNull() ? -INFINITY : m_bounds.right();
+    double bottom = m_bounds.isNull() ? -INFINITY : m_bounds.bottom();
+    for (const QPointF& corner : polygon) {
+        const QPointF p = m_toDevice(corner + offset);
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+        m_points.push_back(p);
+    }
+    if (polygon.last() != polygon.first())
+        m_points.push_back(m_toDevice(polygon.first() + offset));
+    m_ends.push_back(m_points.size());
+    m_bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 bool PolygonRasterizer::Polygons::fits() const
 {
     const double area = m_bounds.width() * m_bounds.height();
