@@ -488,13 +488,14 @@ QPainterPath ElementShape::fillOutline() const
 template <class Add>
 void ElementShape::traceDots(double tolerance, const Add& add) const
 {
-    QList<QPointF> inside, edge;
-    splitDots(inside, edge);
-    if (!inside.isEmpty()) {
-        const QPolygonF polygon = disc(tolerance);
-        for (const QPointF& centre : inside)
-            add(polygon, centre);
-    }
+    if (m_dotOnEdge.isEmpty())
+        return;
+    // The whole dots straight from the lattice, in its order.
+    const QList<QPointF> lattice = FillPattern::dotCentres(fillBox, m_dotSpacing);
+    const QPolygonF polygon = disc(tolerance);
+    for (qsizetype i = 0; i < lattice.size() && i < m_dotOnEdge.size(); ++i)
+        if (!m_dotOnEdge.testBit(i))
+            add(polygon, lattice[i]);
     if (const auto pieces = keptDotPieces())
         for (const QPolygonF& piece : *pieces)
             add(piece, QPointF());

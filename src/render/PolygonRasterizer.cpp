@@ -17,11 +17,39 @@ constexpr int kStripRows = 64;
 // Most corners filled here, over all polygons.
 constexpr size_t kMostPoints = 4096;
 
+
+// Corners and ends a thread keeps between draws, up to this many: a small
+// element's polygons then take no allocation.
+constexpr size_t kKeptCorners = 4 * kMostPoints;
+
+struct SpareCorners {
+    std::vector<QPointF> points;
+    std::vector<size_t> ends;
+};
+
+SpareCorners& spareCorners()
+{
+    thread_local SpareCorners spare;
+    return spare;
+}
+
 } // namespace
 
 PolygonRasterizer::Polygons::Polygons(const QTransform& toDevice)
     : m_toDevice(toDevice)
 {
+    m_points.swap(spareCorners().points);
+    m_ends.swap(spareCorners().ends);
+    m_points.clear();
+    m_ends.clear();
+}
+
+PolygonRasterizer::Polygons::~Polygons()
+{
+    if (m_points.capacity() > kKeptCorners || m_ends.capacity() > kKeptCorners)
+        return;
+    m_points.swap(spareCorners().points);
+    m_ends.swap(spareCorners().ends);
 }
 
 void PolygonRasterizer::Polygons::add(const QPainterPath& path)

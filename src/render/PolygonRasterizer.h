@@ -29,6 +29,9 @@ public:
     class Polygons {
     public:
         explicit Polygons(const QTransform& toDevice);
+        ~Polygons();
+        Polygons(const Polygons&) = delete;
+        Polygons& operator=(const Polygons&) = delete;
         void add(const QPainterPath& path);
         // `polygon` moved by `offset` and closed back to its first point:
         // the corners a path it was added to and closed would give, so that
