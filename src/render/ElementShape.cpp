@@ -219,9 +219,13 @@ QList<QPolygonF> ElementShape::cutDots(const QList<QPointF>& edge) const
     const ConvexOutline outline = patternOutline(ConvexOutline::Cutting::polygons);
     for (const QPointF& centre : edge) {
         QPolygonF cut = outline.clipped(fineDisc().translated(centre));
-        if (cut.size() > 2)
+        if (cut.size() > 2) {
+            // Kept with the shape: without the room the cut grew into.
+            cut.squeeze();
             pieces.append(std::move(cut));
+        }
     }
+    pieces.squeeze();
     return pieces;
 }
 

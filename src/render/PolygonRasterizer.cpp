@@ -18,9 +18,9 @@ constexpr int kStripRows = 64;
 constexpr size_t kMostPoints = 4096;
 
 
-// Corners and ends a thread keeps between draws, up to this many: a small
-// element's polygons then take no allocation.
-constexpr size_t kKeptCorners = 4 * kMostPoints;
+// Corners and ends a thread keeps between draws, up to as many as are ever
+// filled here: a small element's polygons then take no allocation.
+constexpr size_t kKeptCorners = kMostPoints;
 
 struct SpareCorners {
     std::vector<QPointF> points;
