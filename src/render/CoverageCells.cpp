@@ -95,9 +95,11 @@ void CoverageCells::line(double x0, double y0, double x1, double y1)
         const double d = dy * direction;
         const double left = std::min(x, next);
         const double right = std::max(x, next);
-        const double leftFloor = std::floor(left);
-        const int l = int(leftFloor);
-        const int r = int(std::ceil(right));
+        // Both at least zero: truncation rounds down, and a compare up.
+        const int l = int(left);
+        const double leftFloor = l;
+        const int truncatedRight = int(right);
+        const int r = truncatedRight + (right > truncatedRight);
         m_runs[size_t(y)].take(l, std::max(r, l + 1));
         if (r <= l + 1) {
             const double middle = 0.5 * (x + next) - leftFloor;
@@ -107,7 +109,7 @@ void CoverageCells::line(double x0, double y0, double x1, double y1)
             const double s = 1 / (right - left);
             const double leftPart = left - leftFloor;
             const double first = 0.5 * s * (1 - leftPart) * (1 - leftPart);
-            const double rightPart = right - std::ceil(right) + 1;
+            const double rightPart = right - r + 1;
             const double last = 0.5 * s * rightPart * rightPart;
             cells[l] += (d * first);
             if (r == l + 2) {

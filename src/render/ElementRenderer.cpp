@@ -234,7 +234,17 @@ void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementSha
     const QColor& fillColor, double tolerance)
 {
     if (e.fillStyle == FillStyle::dots) {
-        fillPolygons(painter, shape.flatDots(tolerance), fillColor);
+        // Laid straight into the rasterizer: a path of a hundred dots cost
+        // more to build than to fill.
+        if (HatchRasterizer::canDraw(painter)) {
+            PolygonRasterizer::Polygons onDevice(painter.worldTransform());
+            shape.flatDots(tolerance, onDevice);
+            if (onDevice.fits()) {
+                PolygonRasterizer::fill(painter, onDevice, fillColor);
+                return;
+            }
+        }
+        painter.fillPath(shape.flatDots(tolerance), fillColor);
         return;
     }
     const bool cross = e.fillStyle == FillStyle::crossHatch;

@@ -199,9 +199,16 @@ QList<QPointF> ElementShape::dotEdgeCentres() const
 
 QList<QPolygonF> ElementShape::dotPieces() const
 {
-    QList<QPointF> inside, edge;
-    splitDots(inside, edge);
-    return cutDots(edge);
+    const auto kept = keptDotPieces();
+    return kept ? *kept : QList<QPolygonF>();
+}
+
+std::shared_ptr<const QList<QPolygonF>> ElementShape::keptDotPieces() const
+{
+    QMutexLocker lock(&m_flatMutex);
+    if (!m_dotPieces && m_dotOnEdge.count(true) > 0)
+        m_dotPieces = std::make_shared<const QList<QPolygonF>>(cutDots(dotEdgeCentres()));
+    return m_dotPieces;
 }
 
 QList<QPolygonF> ElementShape::cutDots(const QList<QPointF>& edge) const
@@ -212,9 +219,13 @@ QList<QPolygonF> ElementShape::cutDots(const QList<QPointF>& edge) const
     const ConvexOutline outline = patternOutline(ConvexOutline::Cutting::polygons);
     for (const QPointF& centre : edge) {
         QPolygonF cut = outline.clipped(fineDisc().translated(centre));
-        if (cut.size() > 2)
+        if (cut.size() > 2) {
+            // Kept with the shape: without the room the cut grew into.
+            cut.squeeze();
             pieces.append(std::move(cut));
+        }
     }
+    pieces.squeeze();
     return pieces;
 }
 
@@ -478,25 +489,36 @@ QPainterPath ElementShape::fillOutline() const
     return outline;
 }
 
+template <class Add>
+void ElementShape::traceDots(double tolerance, const Add& add) const
+{
+    if (m_dotOnEdge.isEmpty())
+        return;
+    // The whole dots straight from the lattice, in its order.
+    const QList<QPointF> lattice = FillPattern::dotCentres(fillBox, m_dotSpacing);
+    const QPolygonF polygon = disc(tolerance);
+    for (qsizetype i = 0; i < lattice.size() && i < m_dotOnEdge.size(); ++i)
+        if (!m_dotOnEdge.testBit(i))
+            add(polygon, lattice[i]);
+    if (const auto pieces = keptDotPieces())
+        for (const QPolygonF& piece : *pieces)
+            add(piece, QPointF());
+}
+
 QPainterPath ElementShape::flatDots(double tolerance) const
 {
     QPainterPath dots;
     dots.setFillRule(Qt::WindingFill);
-    QList<QPointF> inside, edge;
-    splitDots(inside, edge);
-    if (!inside.isEmpty()) {
-        const QPolygonF polygon = disc(tolerance);
-        dots.reserve((polygon.size() + 1) * inside.size());
-        for (const QPointF& centre : inside) {
-            dots.addPolygon(polygon.translated(centre));
-            dots.closeSubpath();
-        }
-    }
-    for (const QPolygonF& piece : cutDots(edge)) {
-        dots.addPolygon(piece);
+    traceDots(tolerance, [&](const QPolygonF& polygon, QPointF offset) {
+        dots.addPolygon(offset.isNull() ? polygon : polygon.translated(offset));
         dots.closeSubpath();
-    }
+    });
     return dots;
+}
+
+void ElementShape::flatDots(double tolerance, PolygonRasterizer::Polygons& polygons) const
+{
+    traceDots(tolerance, [&](const QPolygonF& polygon, QPointF offset) { polygons.addClosed(polygon, offset); });
 }
 
 qsizetype ElementShape::cost() const
@@ -507,7 +529,7 @@ qsizetype ElementShape::cost() const
     const qsizetype traced = m_points.size() * (m_trace == Trace::rough ? 8 : 2);
     const qsizetype outline = m_type == ElementType::ellipse ? 13 : m_type == ElementType::selection ? 0 : 5;
     return 1 + 6 * outline + traced
-        + m_dotOnEdge.size() / 64
+        + m_dotOnEdge.size() / 64 + m_dotOnEdge.count(true) * fineDisc().size()
         + (text ? text->lineCount() : 0);
 }
 

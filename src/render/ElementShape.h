@@ -3,6 +3,7 @@
 #include "document/KorvelElement.h"
 #include "render/ConvexOutline.h"
 #include "render/FlatStroke.h"
+#include "render/PolygonRasterizer.h"
 #include "render/RoughRenderer.h"
 #include "render/StrokeGeometry.h"
 #include "render/TextBlock.h"
@@ -68,6 +69,8 @@ struct ElementShape {
     // Dots are many and cheap to trace: each call makes them afresh from
     // their centres and cut outlines rather than keeping a path of them.
     QPainterPath flatDots(double tolerance) const;
+    // The same dots laid straight into `polygons`, with no path between.
+    void flatDots(double tolerance, PolygonRasterizer::Polygons& polygons) const;
     // An arrow's head; none for other elements, which keep no room for it.
     std::shared_ptr<const ArrowheadWings> arrowhead;
     // The element's dash lengths in world units; empty for a solid stroke.
@@ -88,8 +91,10 @@ struct ElementShape {
     QPainterPath hachure() const;
     QPainterPath crossHatch() const;
     // Dots wholly inside the outline by their centres, and those that cross
-    // it, cut to the outline by dotPieces(). Made afresh from the lattice
-    // on each call: a shape keeps only which of its dots cross the outline.
+    // it, cut to the outline by dotPieces(). The centres are made afresh
+    // from the lattice on each call: a shape keeps which of its dots cross
+    // the outline, and their cut pieces once first drawn, which are few
+    // but dear to cut.
     QList<QPointF> dotCentres() const;
     QList<QPointF> dotEdgeCentres() const;
     QList<QPolygonF> dotPieces() const;
@@ -142,6 +147,11 @@ private:
     // in one pass; the crossing ones cut to the outline.
     void splitDots(QList<QPointF>& inside, QList<QPointF>& edge) const;
     QList<QPolygonF> cutDots(const QList<QPointF>& edge) const;
+    // Every dot into `add(polygon, offset)`, the whole ones first.
+    template <class Add>
+    void traceDots(double tolerance, const Add& add) const;
+    // The edge dots' pieces, cut on first use; null for a shape without.
+    std::shared_ptr<const QList<QPolygonF>> keptDotPieces() const;
     // Closed shapes: the fill outline and pattern, and what the stroke
     // pass traces.
     void buildClosed(const KorvelElement& e);
@@ -180,8 +190,10 @@ private:
     // Shared with the threads drawing it: a new tolerance makes a new one.
     std::shared_ptr<const Flat> flat(double tolerance) const;
 
+    // Guards what the shape makes on first use.
     mutable QMutex m_flatMutex;
     mutable std::shared_ptr<const Flat> m_flat;
+    mutable std::shared_ptr<const QList<QPolygonF>> m_dotPieces;
 };
 
 // Whether every number that places the element is finite.

@@ -48,22 +48,29 @@ public:
     // The band from device point `p` along the device vector `d`.
     DeviceBand(QPointF p, QPointF d, double halfWidth)
         : m_steep(std::abs(d.y()) >= std::abs(d.x()))
-        , m_origin(m_steep ? p : QPointF(p.y(), p.x()))
+        , m_originAcross(m_steep ? p.x() : p.y())
+        , m_originAlong(m_steep ? p.y() : p.x())
     {
-        if (!m_steep)
-            d = QPointF(d.y(), d.x());
-        const QPointF end = m_origin + d;
-        m_slope = d.x() / d.y();
-        m_halfSpan = halfWidth * planeLength(d) / std::abs(d.y());
-        m_first = std::min(m_origin.y(), end.y());
-        m_last = std::max(m_origin.y(), end.y());
-        const double low = std::min(m_origin.x(), end.x()) - m_halfSpan;
-        const double high = std::max(m_origin.x(), end.x()) + m_halfSpan;
-        m_bounds = m_steep ? QRectF(QPointF(low, m_first), QPointF(high, m_last))
-                           : QRectF(QPointF(m_first, low), QPointF(m_last, high));
+        const double dAcross = m_steep ? d.x() : d.y();
+        const double dAlong = m_steep ? d.y() : d.x();
+        m_slope = dAcross / dAlong;
+        m_halfSpan = halfWidth * planeLength(d) / std::abs(dAlong);
+        m_first = std::min(m_originAlong, m_originAlong + dAlong);
+        m_last = std::max(m_originAlong, m_originAlong + dAlong);
+        const double endAcross = m_originAcross + dAcross;
+        const double low = std::min(m_originAcross, endAcross) - m_halfSpan;
+        const double high = std::max(m_originAcross, endAcross) + m_halfSpan;
+        m_left = m_steep ? low : m_first;
+        m_right = m_steep ? high : m_last;
+        m_top = m_steep ? m_first : low;
+        m_bottom = m_steep ? m_last : high;
     }
 
-    const QRectF& bounds() const { return m_bounds; }
+    // The device box the band lies in.
+    double left() const { return m_left; }
+    double top() const { return m_top; }
+    double right() const { return m_right; }
+    double bottom() const { return m_bottom; }
 
     // Adds the band's coverage of the pixels of `area` (device pixels) into
     // `cells`, one float per pixel of `area`, row by row, with the columns
@@ -83,24 +90,38 @@ public:
         // Only the steps whose cross-section can reach the area's across
         // range; a step more either way, as the pixels themselves decide.
         if (m_slope != 0) {
-            const double a = m_origin.y() + (acrossFrom - m_halfSpan - 1 - m_origin.x()) / m_slope;
-            const double b = m_origin.y() + (acrossTo + m_halfSpan + 1 - m_origin.x()) / m_slope;
+            const double inverse = 1 / m_slope;
+            const double a = m_originAlong + (acrossFrom - m_halfSpan - 1 - m_originAcross) * inverse;
+            const double b = m_originAlong + (acrossTo + m_halfSpan + 1 - m_originAcross) * inverse;
             first = std::max(first, std::floor(std::min(a, b)) - 1);
             last = std::min(last, std::ceil(std::max(a, b)) + 1);
         }
         if (!(first < last))
             return;
+        const double acrossLow = acrossFrom;
+        const double acrossHigh = acrossTo;
         for (int step = int(first); step < int(last); ++step) {
-            const double low = std::max(double(step), m_first);
-            const double high = std::min(double(step + 1), m_last);
-            const double weight = high - low;
-            if (!(weight > 0))
-                continue;
-            const double centre = m_origin.x() + ((low + high) / 2 - m_origin.y()) * m_slope;
+            // A whole step, as all but the band's two ends are, samples its
+            // middle at full weight: the same numbers as the general case.
+            double middle = step + 0.5;
+            double weight = 1;
+            if (!(step >= m_first && step + 1 <= m_last)) {
+                const double low = std::max(double(step), m_first);
+                const double high = std::min(double(step + 1), m_last);
+                weight = high - low;
+                if (!(weight > 0))
+                    continue;
+                middle = (low + high) / 2;
+            }
+            const double centre = m_originAcross + (middle - m_originAlong) * m_slope;
             const double from = centre - m_halfSpan;
             const double to = centre + m_halfSpan;
-            const int pixelFrom = int(std::clamp(std::floor(from), double(acrossFrom), double(acrossTo)));
-            const int pixelTo = int(std::clamp(std::ceil(to), double(acrossFrom), double(acrossTo)));
+            // The pixels `from` and `to` fall in, held to the area: within
+            // it both are at least zero, so truncation rounds them down, and
+            // a compare spares the rounding calls.
+            const int pixelFrom = from < acrossLow ? acrossFrom : from >= acrossHigh ? acrossTo : int(from);
+            const int truncatedTo = to <= acrossLow ? acrossFrom : to > acrossHigh ? acrossTo : int(to);
+            const int pixelTo = truncatedTo + (to > acrossLow && to <= acrossHigh && to > truncatedTo);
             if (pixelFrom >= pixelTo)
                 continue;
             if (m_steep)
@@ -116,16 +137,20 @@ public:
 
 private:
     bool m_steep;
-    // The band's first end, with x and y swapped for a shallow band, so
-    // that "along" is always the second coordinate.
-    QPointF m_origin;
+    // The band's first end across and along: x and y for a steep band, y
+    // and x for a shallow one.
+    double m_originAcross;
+    double m_originAlong;
     // Change across per unit along, and half the cross-section.
     double m_slope = 0;
     double m_halfSpan = 0;
     // The along range the band covers.
     double m_first = 0;
     double m_last = 0;
-    QRectF m_bounds;
+    double m_left = 0;
+    double m_top = 0;
+    double m_right = 0;
+    double m_bottom = 0;
 };
 
 } // namespace
@@ -163,7 +188,12 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
 
     thread_local std::vector<DeviceBand> bands;
     bands.clear();
-    QRectF covered;
+    // The box of the bands within reach, kept by its sides: a rectangle's
+    // union and intersection are calls that ask after empty sides each time.
+    double boxLeft = INFINITY;
+    double boxTop = INFINITY;
+    double boxRight = -INFINITY;
+    double boxBottom = -INFINITY;
     const AffineMap map(toDevice);
     for (const std::span<const QLineF>& lines : families)
         for (const QLineF& line : lines) {
@@ -174,15 +204,23 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
                 toDevice.m12() * line.dx() + toDevice.m22() * line.dy());
             if (d.isNull())
                 continue;
-            DeviceBand band(map(line.p1()), d, halfWidth);
-            const QRectF& b = band.bounds();
-            if (!std::isfinite(b.left() + b.right() + b.top() + b.bottom()) || !b.intersects(reach))
+            const DeviceBand band(map(line.p1()), d, halfWidth);
+            if (!std::isfinite(band.left() + band.right() + band.top() + band.bottom()) || band.right() <= reach.left()
+                || band.left() >= reach.right() || band.bottom() <= reach.top() || band.top() >= reach.bottom())
                 continue;
-            covered |= band.bounds();
+            boxLeft = std::min(boxLeft, band.left());
+            boxTop = std::min(boxTop, band.top());
+            boxRight = std::max(boxRight, band.right());
+            boxBottom = std::max(boxBottom, band.bottom());
             bands.push_back(band);
         }
-    const QRect area = (covered & reach).toAlignedRect() & QRect(0, 0, device->width(), device->height());
-    if (bands.empty() || area.isEmpty()) {
+    if (bands.empty()) {
+        release(bands);
+        return;
+    }
+    const QRect area = (QRectF(QPointF(boxLeft, boxTop), QPointF(boxRight, boxBottom)) & reach).toAlignedRect()
+        & QRect(0, 0, device->width(), device->height());
+    if (area.isEmpty()) {
         release(bands);
         return;
     }
@@ -200,7 +238,7 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
         runs.assign(size_t(chunk.height()), RowRuns());
         bool touched = false;
         for (const DeviceBand& band : bands)
-            if (band.bounds().bottom() >= chunk.top() && band.bounds().top() <= chunk.bottom() + 1) {
+            if (band.bottom() >= chunk.top() && band.top() <= chunk.bottom() + 1) {
                 band.addTo(cells.data(), runs.data(), chunk);
                 touched = true;
             }

@@ -17,11 +17,39 @@ constexpr int kStripRows = 64;
 // Most corners filled here, over all polygons.
 constexpr size_t kMostPoints = 4096;
 
+
+// Corners and ends a thread keeps between draws, up to as many as are ever
+// filled here: a small element's polygons then take no allocation.
+constexpr size_t kKeptCorners = kMostPoints;
+
+struct SpareCorners {
+    std::vector<QPointF> points;
+    std::vector<size_t> ends;
+};
+
+SpareCorners& spareCorners()
+{
+    thread_local SpareCorners spare;
+    return spare;
+}
+
 } // namespace
 
 PolygonRasterizer::Polygons::Polygons(const QTransform& toDevice)
     : m_toDevice(toDevice)
 {
+    m_points.swap(spareCorners().points);
+    m_ends.swap(spareCorners().ends);
+    m_points.clear();
+    m_ends.clear();
+}
+
+PolygonRasterizer::Polygons::~Polygons()
+{
+    if (m_points.capacity() > kKeptCorners || m_ends.capacity() > kKeptCorners)
+        return;
+    m_points.swap(spareCorners().points);
+    m_ends.swap(spareCorners().ends);
 }
 
 void PolygonRasterizer::Polygons::add(const QPainterPath& path)
@@ -47,6 +75,28 @@ void PolygonRasterizer::Polygons::add(const QPainterPath& path)
         m_ends.push_back(m_points.size());
     if (!m_points.empty())
         m_bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+void PolygonRasterizer::Polygons::addClosed(const QPolygonF& polygon, QPointF offset)
+{
+    if (polygon.isEmpty())
+        return;
+    double left = m_bounds.isNull() ? INFINITY : m_bounds.left();
+    double top = m_bounds.isNull() ? INFINITY : m_bounds.top();
+    double right = m_bounds.isNull() ? -INFINITY : m_bounds.right();
+    double bottom = m_bounds.isNull() ? -INFINITY : m_bounds.bottom();
+    for (const QPointF& corner : polygon) {
+        const QPointF p = m_toDevice(corner + offset);
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+        m_points.push_back(p);
+    }
+    if (polygon.last() != polygon.first())
+        m_points.push_back(m_toDevice(polygon.first() + offset));
+    m_ends.push_back(m_points.size());
+    m_bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 bool PolygonRasterizer::Polygons::fits() const

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRectF>
 #include <QTransform>
 #include <vector>
@@ -28,7 +29,14 @@ public:
     class Polygons {
     public:
         explicit Polygons(const QTransform& toDevice);
+        ~Polygons();
+        Polygons(const Polygons&) = delete;
+        Polygons& operator=(const Polygons&) = delete;
         void add(const QPainterPath& path);
+        // `polygon` moved by `offset` and closed back to its first point:
+        // the corners a path it was added to and closed would give, so that
+        // whether they fit is told alike, without making the path.
+        void addClosed(const QPolygonF& polygon, QPointF offset);
         const QRectF& bounds() const { return m_bounds; }
         // Whether the polygons are few and small enough to be filled here.
         bool fits() const;

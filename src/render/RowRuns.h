@@ -59,7 +59,10 @@ public:
     {
         Ordered result;
         std::array<Run, kMostRuns> runs = m_runs;
-        std::sort(runs.begin(), runs.begin() + m_count, [](const Run& a, const Run& b) { return a.from < b.from; });
+        // An insertion sort: a sort's call costs more than the few runs.
+        for (int i = 1; i < m_count; ++i)
+            for (int j = i; j > 0 && runs[size_t(j)].from < runs[size_t(j - 1)].from; --j)
+                std::swap(runs[size_t(j)], runs[size_t(j - 1)]);
         for (int i = 0; i < m_count; ++i) {
             if (result.count > 0 && runs[size_t(i)].from <= result.runs[size_t(result.count - 1)].to) {
                 Run& last = result.runs[size_t(result.count - 1)];

@@ -132,6 +132,41 @@ TEST(HatchRasterizer, PiecesDrawExactlyTheWhole)
     }
 }
 
+// A single band at any angle and width, from far under a pixel across to
+// several, ends anywhere within a pixel: its pixels' coverage adds up to its
+// area, to the rounding of each pixel to 255ths (a few faint end pixels
+// rounding to nothing).
+TEST(HatchRasterizer, EachBandLaysDownItsArea)
+{
+    const QPointF centre(60.37, 40.81);
+    for (const double width : {0.08, 0.3, 0.71, 1.0, 2.6}) {
+        for (int degrees = 0; degrees < 180; degrees += 7) {
+            for (const double length : {0.4, 3.3, 41.7}) {
+                const double radians = degrees * M_PI / 180;
+                const QPointF half(std::cos(radians) * length / 2, std::sin(radians) * length / 2);
+                const QList<QLineF> band{QLineF(centre - half, centre + half)};
+                QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                {
+                    QPainter painter(&image);
+                    HatchRasterizer::fill(painter, {&band}, width, Qt::black);
+                }
+                double covered = 0;
+                int pixels = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (const int alpha = qAlpha(image.pixel(x, y)); alpha > 0) {
+                            covered += alpha / 255.0;
+                            ++pixels;
+                        }
+                const double area = width * length;
+                EXPECT_NEAR(covered, area, 0.5 / 255 * (pixels + 4))
+                    << "width " << width << ", " << degrees << " degrees, length " << length;
+            }
+        }
+    }
+}
+
 TEST(HatchRasterizer, ChangesNothingOutsideTheClip)
 {
     const Case c = cases()[2];

@@ -105,6 +105,51 @@ TEST(PolygonRasterizer, BandsDrawExactlyTheWhole)
     }
 }
 
+// Polygons laid in moved, without a path, fill exactly as the path of them
+// does: a dot moved to each point of a lattice, a piece already closed back
+// to its first point, and one left open.
+TEST(PolygonRasterizer, PolygonsAddedWithoutAPathFillAsTheirPath)
+{
+    QPolygonF disc;
+    for (int i = 0; i < 8; ++i)
+        disc.append(QPointF(1.2 * std::cos(M_PI * i / 4), 1.2 * std::sin(M_PI * i / 4)));
+    const QPolygonF closed({{104, 50}, {106, 50}, {106, 52}, {104, 50}});
+    const QPolygonF open({{8.2, 90.1}, {14.7, 88.3}, {11.9, 95.6}});
+    struct Moved {
+        QPolygonF polygon;
+        QPointF offset;
+    };
+    std::vector<Moved> moved;
+    for (double x = 14.3; x < 100; x += 7.5)
+        for (double y = 12.6; y < 80; y += 7.5)
+            moved.push_back({disc, QPointF(x, y)});
+    moved.push_back({closed, QPointF()});
+    moved.push_back({open, QPointF(0.4, -0.3)});
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const Moved& m : moved) {
+        path.addPolygon(m.polygon.translated(m.offset));
+        path.closeSubpath();
+    }
+    for (const QTransform& transform :
+        {QTransform(), QTransform::fromScale(0.17, 0.17), QTransform().translate(30, -10).rotate(29).scale(0.9, 0.9)}) {
+        const auto fillFrom = [&](bool direct) {
+            return test::painted(kWidth, kHeight, transform, 1, [&](QPainter& p) {
+                PolygonRasterizer::Polygons polygons(p.worldTransform());
+                if (direct)
+                    for (const Moved& m : moved)
+                        polygons.addClosed(m.polygon, m.offset);
+                else
+                    polygons.add(path);
+                PolygonRasterizer::fill(p, polygons, Qt::black);
+            });
+        };
+        const QImage direct = fillFrom(true);
+        EXPECT_GT(test::inkIn(direct, direct.rect()), 0) << transform.m11();
+        EXPECT_EQ(test::largestChannelDifference(direct, fillFrom(false)), 0) << transform.m11();
+    }
+}
+
 TEST(PolygonRasterizer, ChangesNothingOutsideTheClip)
 {
     const Case c = cases()[0];
