@@ -2,8 +2,8 @@
 #include "ImageDifference.h"
 #include "MixedDrawing.h"
 #include "PaintedRegion.h"
+#include "RampShadow.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -157,22 +157,6 @@ TEST_F(ScreenRepaintTest, TheRubberBandLeavesNothingBehind)
     EXPECT_EQ(test::largestChannelDifference(onScreen(), freshlyDrawn()), 0);
 }
 
-// A translucent picture of `size`, darker towards its right and bottom, at
-// the pixel ratio `ratio`, as a shadow standing at `at` colouring `area`.
-CanvasView::Shadow rampShadow(QPoint at, QSize size, const QRegion& area, qreal ratio)
-{
-    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    QLinearGradient ramp(QPointF(0, 0), QPointF(size.width(), size.height()));
-    ramp.setColorAt(0, QColor(0, 0, 0, 3));
-    ramp.setColorAt(1, QColor(40, 0, 90, 200));
-    painter.fillRect(QRect(QPoint(0, 0), size), ramp);
-    painter.end();
-    return {at, picture, area};
-}
-
 // Shadows over a panning canvas are laid over what it shows one
 // rectangle of the painted area at a time: after each pan step, whole or
 // not, the window shows the fresh drawing with each shadow laid over it
@@ -183,8 +167,8 @@ TEST_F(ScreenRepaintTest, ShadowsOverPanStepsShowAsLaidOverAFreshDrawing)
     const QRect ringOuter(60, 50, 220, 150);
     const QRegion ring = QRegion(ringOuter) - QRegion(ringOuter.adjusted(24, 18, -24, -18));
     const QRect patch(230, 120, 140, 110);
-    const QList<CanvasView::Shadow> shadows{rampShadow(ringOuter.topLeft(), ringOuter.size(), ring, ratio),
-                                            rampShadow(patch.topLeft(), patch.size(), QRegion(patch), ratio)};
+    const QList<CanvasView::Shadow> shadows{test::rampShadow(ringOuter.topLeft(), ringOuter.size(), ring, ratio),
+                                            test::rampShadow(patch.topLeft(), patch.size(), QRegion(patch), ratio)};
     window.view.setShadows(shadows);
     window.appState.setActiveTool(ToolType::hand);
     onScreen();

@@ -1,0 +1,115 @@
+#include "canvas/DevicePixels.h"
+
+#include "render/CoverageBlend.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTransform>
+#include <QVarLengthArray>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace korvel {
+
+namespace {
+
+bool isWhole(qreal value)
+{
+    return value == std::floor(value);
+}
+
+// `region` with each pixel made a `ratio` × `ratio` block, moved by
+// `offset`: its rectangles keep their order, so they are set as they are
+// rather than joined one by one.
+QRegion scaled(const QRegion& region, int ratio, QPoint offset)
+{
+    if (ratio == 1)
+        return region.translated(offset);
+    QVarLengthArray<QRect, 32> rects;
+    for (const QRect& rect : region)
+        rects.append(QRect(rect.topLeft() * ratio + offset, rect.size() * ratio));
+    QRegion out;
+    out.setRects(rects.constData(), int(rects.size()));
+    return out;
+}
+
+} // namespace
+
+DevicePixels::DevicePixels(QImage& image, QPoint offset, int ratio, QRegion area)
+    : m_image(&image)
+    , m_bits(image.bits())
+    , m_stride(image.bytesPerLine())
+    , m_offset(offset)
+    , m_ratio(ratio)
+    , m_area(std::move(area))
+{
+}
+
+std::optional<DevicePixels> DevicePixels::of(const QPainter& painter, const QRegion& area, qreal ratio)
+{
+    QImage* image = CoverageBlend::imageBehind(painter);
+    // A shared image would be copied on the first write, away from where
+    // the painter draws.
+    if (!image || !image->isDetached() || ratio < 1 || !isWhole(ratio))
+        return std::nullopt;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio || !isWhole(t.dx()) || !isWhole(t.dy()))
+        return std::nullopt;
+    const int r = int(ratio);
+    const QPoint offset(int(t.dx()), int(t.dy()));
+    QRegion inImage = scaled(area, r, offset);
+    // Qt bounds the system clip by the device and, for a widget drawn into
+    // another painter, by that painter's clip.
+    const QRegion systemClip = painter.paintEngine()->systemClip();
+    if (!systemClip.isEmpty())
+        inImage &= systemClip;
+    return DevicePixels(*image, offset, r, inImage.translated(-offset));
+}
+
+QRegion DevicePixels::within(const QRegion& logical) const
+{
+    return scaled(logical, m_ratio, {0, 0}) & m_area;
+}
+
+bool DevicePixels::copies(const QImage& from, bool opaque) const
+{
+    return from.format() == QImage::Format_ARGB32_Premultiplied
+        && (opaque || m_image->format() == QImage::Format_ARGB32_Premultiplied);
+}
+
+bool DevicePixels::laysOver(const QImage& from)
+{
+    return from.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+QRect DevicePixels::clipped(const QImage& from, const QRect& source, QPoint to, QPoint* target) const
+{
+    const QPoint shift = to + m_offset - source.topLeft();
+    const QRect part = source & from.rect() & m_image->rect().translated(-shift);
+    *target = part.topLeft() + shift;
+    return part;
+}
+
+void DevicePixels::copy(const QImage& from, const QRect& source, QPoint to)
+{
+    QPoint target;
+    const QRect part = clipped(from, source, to, &target);
+    if (part.isEmpty())
+        return;
+    const size_t bytes = size_t(part.width()) * sizeof(QRgb);
+    for (int row = 0; row < part.height(); ++row)
+        std::memcpy(line(target.y() + row) + target.x(),
+            from.constScanLine(part.y() + row) + part.x() * sizeof(QRgb), bytes);
+}
+
+void DevicePixels::layOver(const QImage& from, const QRect& source, QPoint to)
+{
+    QPoint target;
+    const QRect part = clipped(from, source, to, &target);
+    for (int row = 0; row < part.height(); ++row)
+        CoverageBlend::layOver(line(target.y() + row) + target.x(),
+            reinterpret_cast<const QRgb*>(from.constScanLine(part.y() + row)) + part.x(), part.width());
+}
+
+} // namespace korvel
