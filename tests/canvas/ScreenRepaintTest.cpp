@@ -5,6 +5,8 @@
 #include "RampShadow.h"
 
 #include <QPainter>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -73,6 +75,58 @@ TEST_F(ScreenRepaintTest, PanStepsShowWhatAFullRedrawShows)
         }
         window.release(at);
     }
+}
+
+// Under widgets that float over the canvas (an opaque card with round
+// corners, a see-through panel) pan steps move what lies beside them and
+// paint what they uncover: the screen shows what a full redraw shows
+// everywhere but under the card.
+TEST_F(ScreenRepaintTest, PanStepsBesideFloatingWidgetsShowWhatAFullRedrawShows)
+{
+    window.view.hide();
+    QWidget host;
+    host.resize(window.view.size());
+    auto* canvas = new CanvasView(window.scene, window.appState, window.history, &host);
+    canvas->setGeometry(host.rect());
+    auto* card = new QWidget(&host);
+    card->setGeometry(250, 12, 300, 50);
+    card->setAttribute(Qt::WA_OpaquePaintEvent);
+    card->setAutoFillBackground(true);
+    QRegion cardMask(0, 6, 300, 38);
+    cardMask += QRegion(6, 0, 288, 50);
+    card->setMask(cardMask);
+    auto* panel = new QWidget(&host);
+    panel->setGeometry(20, 470, 210, 110);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    window.appState.setActiveTool(ToolType::hand);
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto withoutCard = [&](QImage image) {
+        QPainter painter(&image);
+        painter.setClipRegion(cardMask.translated(card->pos()));
+        painter.fillRect(image.rect(), Qt::magenta);
+        return image;
+    };
+    const auto send = [&](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, canvas->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        QApplication::sendEvent(canvas, &event);
+    };
+    shown();
+    QPointF at(400, 300);
+    send(QEvent::MouseButtonPress, at);
+    for (const QPointF step : {QPointF(9, 4), QPointF(-8, -4), QPointF(17, 0), QPointF(0, -9), QPointF(-31, 12),
+             QPointF(25, 30)}) {
+        at += step;
+        send(QEvent::MouseMove, at);
+        const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
+        EXPECT_EQ(test::largestChannelDifference(withoutCard(shown()), withoutCard(freshlyDrawn().convertToFormat(QImage::Format_RGB32))), 0)
+            << qPrintable(what);
+    }
+    send(QEvent::MouseButtonRelease, at);
 }
 
 // Long pans carry the kept picture around its edges: what the screen
