@@ -117,30 +117,30 @@ bool DevicePixels::laysOver(const QImage& from)
 QRect DevicePixels::clipped(const QImage& from, const QRect& source, QPoint to, QPoint* target) const
 {
     const QPoint shift = to + m_offset - source.topLeft();
-    const QRect part = source & from.rect() & m_image->rect().translated(-shift);
-    *target = part.topLeft() + shift;
-    return part;
+    const QRect inside = source & from.rect() & m_image->rect().translated(-shift);
+    *target = inside.topLeft() + shift;
+    return inside;
 }
 
 void DevicePixels::copy(const QImage& from, const QRect& source, QPoint to)
 {
     QPoint target;
-    const QRect part = clipped(from, source, to, &target);
-    if (part.isEmpty())
+    const QRect inside = clipped(from, source, to, &target);
+    if (inside.isEmpty())
         return;
-    const size_t bytes = size_t(part.width()) * sizeof(QRgb);
-    for (int row = 0; row < part.height(); ++row)
+    const size_t bytes = size_t(inside.width()) * sizeof(QRgb);
+    for (int row = 0; row < inside.height(); ++row)
         std::memcpy(line(target.y() + row) + target.x(),
-            from.constScanLine(part.y() + row) + part.x() * sizeof(QRgb), bytes);
+            from.constScanLine(inside.y() + row) + inside.x() * sizeof(QRgb), bytes);
 }
 
 void DevicePixels::layOver(const QImage& from, const QRect& source, QPoint to)
 {
     QPoint target;
-    const QRect part = clipped(from, source, to, &target);
-    for (int row = 0; row < part.height(); ++row)
+    const QRect inside = clipped(from, source, to, &target);
+    for (int row = 0; row < inside.height(); ++row)
         layRowOver(line(target.y() + row) + target.x(),
-            reinterpret_cast<const QRgb*>(from.constScanLine(part.y() + row)) + part.x(), part.width());
+            reinterpret_cast<const QRgb*>(from.constScanLine(inside.y() + row)) + inside.x(), inside.width());
 }
 
 } // namespace korvel

@@ -27,7 +27,7 @@ public:
     // The painted area in the widget's device pixels, within the image and
     // the painter's clip.
     const QRegion& area() const { return m_area; }
-    // The part of the painted area within `logical` (widget pixels).
+    // The painted area within `logical` (widget pixels).
     QRegion within(const QRegion& logical) const;
 
     // Whether copies of `from` come out as the painter's copy would: 32-bit
@@ -48,8 +48,8 @@ public:
 private:
     DevicePixels(QImage& image, QPoint offset, int ratio, QRegion area);
 
-    // The part of `source` that `from` holds and whose place at `to` the
-    // image holds; `target` gets where that part lands in the image.
+    // What of `source` `from` holds and whose place at `to` the
+    // image holds; `target` gets where that lands in the image.
     QRect clipped(const QImage& from, const QRect& source, QPoint to, QPoint* target) const;
 
     QRgb* line(int y) const { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }

@@ -67,14 +67,14 @@ public:
     // Cuts the area into rectangles: from each inner corner of what covers
     // it, one of the corner's two edges is carried on to the next edge or
     // cut, the one whose strip the move `by` uncovers is smaller. Every
-    // piece is then a rectangle whose edges lie on covers, the widget's
+    // area left is then a rectangle whose edges lie on covers, the widget's
     // edge or the cheaper cuts.
     QList<QRect> cut(QPoint by)
     {
         for (int row = 1; row < m_rows; ++row)
             for (int column = 1; column < m_columns; ++column)
                 cutCorner(column, row, by);
-        return pieces();
+        return rectangles();
     }
 
 private:
@@ -96,37 +96,29 @@ private:
         return !isFree(column - 1, row - 1) || !isFree(column, row - 1) || !isFree(column - 1, row) || !isFree(column, row);
     }
 
-    // The cells along grid row edge `line` from grid point `from` in
-    // direction `step` that a cut from there runs past, up to a cover, the
-    // widget's edge or another cut, and their length in pixels.
-    std::pair<int, int> horizontalRun(int line, int from, int step)
+    // How many cells a cut along grid line `line` (a row edge when
+    // `across`, else a column edge) from grid point `from` in direction
+    // `step` runs past, up to a cover, the widget's edge or another cut,
+    // and its length in pixels.
+    std::pair<int, int> run(bool across, int line, int from, int step)
     {
+        const std::vector<int>& edges = across ? m_xs : m_ys;
         int count = 0;
         int length = 0;
         for (int point = from;;) {
-            const int column = step > 0 ? point : point - 1;
-            if (!isFree(column, line - 1) || !isFree(column, line) || horizontalCut(line, column))
+            const int cell = step > 0 ? point : point - 1;
+            const bool open = across
+                ? isFree(cell, line - 1) && isFree(cell, line) && !horizontalCut(line, cell)
+                : isFree(line - 1, cell) && isFree(line, cell) && !verticalCut(line, cell);
+            if (!open)
                 break;
             ++count;
-            length += m_xs[column + 1] - m_xs[column];
+            length += edges[size_t(cell) + 1] - edges[size_t(cell)];
             point += step;
-            if (touchesCover(point, line) || verticalCut(point, line - 1) || verticalCut(point, line))
-                break;
-        }
-        return {count, length};
-    }
-    std::pair<int, int> verticalRun(int line, int from, int step)
-    {
-        int count = 0;
-        int length = 0;
-        for (int point = from;;) {
-            const int row = step > 0 ? point : point - 1;
-            if (!isFree(line - 1, row) || !isFree(line, row) || verticalCut(line, row))
-                break;
-            ++count;
-            length += m_ys[row + 1] - m_ys[row];
-            point += step;
-            if (touchesCover(line, point) || horizontalCut(point, line - 1) || horizontalCut(point, line))
+            const bool ends = across
+                ? touchesCover(point, line) || verticalCut(point, line - 1) || verticalCut(point, line)
+                : touchesCover(line, point) || horizontalCut(point, line - 1) || horizontalCut(point, line);
+            if (ends)
                 break;
         }
         return {count, length};
@@ -141,8 +133,8 @@ private:
         // Away from the covered cell.
         const int stepX = cells[0][0] && cells[1][0] ? -1 : 1;
         const int stepY = cells[0][0] && cells[0][1] ? -1 : 1;
-        const auto [across, acrossLength] = horizontalRun(row, column, stepX);
-        const auto [down, downLength] = verticalRun(column, row, stepY);
+        const auto [across, acrossLength] = run(true, row, column, stepX);
+        const auto [down, downLength] = run(false, column, row, stepY);
         // A cut that reaches this corner already ends its angle.
         if (across == 0 || down == 0)
             return;
@@ -156,8 +148,8 @@ private:
     }
 
     // The rectangles the cuts leave, each grown right then down over free
-    // cells that no cut parts.
-    QList<QRect> pieces()
+    // cells that no cut divides.
+    QList<QRect> rectangles()
     {
         QList<QRect> rects;
         std::vector<bool> taken(m_free.size(), false);

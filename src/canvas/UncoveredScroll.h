@@ -32,7 +32,7 @@ public:
     // Rectangles that make up `whole` without `covered`, cut so that moving
     // each by `by` on its own uncovers few pixels beyond the strips at the
     // widget's edges and beside what covers it: each corner of the covered
-    // part is cut along the edge whose strip the move uncovers less.
+    // area is cut along the edge whose strip the move uncovers less.
     static QList<QRect> scrollRects(const QRegion& whole, const QRegion& covered, QPoint by);
 
 private:

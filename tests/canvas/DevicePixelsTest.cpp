@@ -11,7 +11,7 @@ namespace korvel {
 namespace {
 
 // Premultiplied pixels of every alpha, clear and opaque included, laid over
-// translucent ones in pieces of every length up to a few times the pixels
+// translucent ones in runs of every length up to a few times the pixels
 // taken at once, come out exactly as Qt draws them source over; copies
 // come out as the pixels copied.
 TEST(DevicePixelsTest, LaysOverAndCopiesExactlyAsQtDraws)
@@ -39,8 +39,8 @@ TEST(DevicePixelsTest, LaysOverAndCopiesExactlyAsQtDraws)
         ASSERT_TRUE(pixels);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0, length = 1; x < kWidth; x += length, length = length % 11 + 1) {
-                const QRect piece(x, y, std::min(length, kWidth - x), 1);
-                pixels->layOver(source, piece, piece.topLeft());
+                const QRect run(x, y, std::min(length, kWidth - x), 1);
+                pixels->layOver(source, run, run.topLeft());
             }
     }
     {

@@ -42,7 +42,7 @@ TEST(PaintTargetTest, DrawnIntoAnotherPainterTheCanvasShowsWhatAGrabShows)
     const Case cases[] = {
         {"the whole view, premultiplied pixels", QImage::Format_ARGB32_Premultiplied, {0, 0}, QRegion(0, 0, 800, 600), {}},
         {"strips, opaque pixels, moved", QImage::Format_RGB32, {37, 21}, strips, {}},
-        {"partly outside the image", QImage::Format_ARGB32_Premultiplied, {-15, 130}, QRegion(0, 0, 800, 600), {}},
+        {"reaching out of the image", QImage::Format_ARGB32_Premultiplied, {-15, 130}, QRegion(0, 0, 800, 600), {}},
         {"under the painter's clip", QImage::Format_RGB32, {5, 5}, strips, QRect(0, 0, 250, 120)},
     };
     const QColor untouched(10, 200, 30);
