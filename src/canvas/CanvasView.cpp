@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasCursors.h"
 #include "canvas/CanvasEdits.h"
+#include "canvas/DevicePixels.h"
 #include "canvas/InPlaceTextEditor.h"
 #include "canvas/SelectionOverlay.h"
 #include "canvas/UncoveredScroll.h"
@@ -347,6 +348,9 @@ void CanvasView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const ElementLayer::Setting setting = layerSetting();
+    const qreal ratio = devicePixelRatioF();
+    // Taken before anything changes the painter's transform.
+    std::optional<DevicePixels> pixels = DevicePixels::of(painter, event->region(), ratio);
     const bool preview = m_zoomPreview && m_layer.isValid() && m_layer.setting().size == setting.size
         && m_layer.setting().devicePixelRatio == setting.devicePixelRatio;
     if (preview) {
@@ -356,19 +360,25 @@ void CanvasView::paintEvent(QPaintEvent* event)
         const QImage& kept = m_layer.storage();
         if (kept.isNull()) {
             painter.fillRect(rect(), setting.background);
-        } else {
+        } else if (pixels && kept.devicePixelRatio() == ratio && pixels->copies(kept, setting.background.alpha() == 255)) {
             // Only the areas asked for are copied, device pixel for device
-            // pixel, from where the layer keeps each tile of them. At a
-            // ratio that is not whole their edges fall between device
-            // pixels: they are taken outwards, and the clip keeps the rest.
-            const double ratio = kept.devicePixelRatio();
+            // pixel, from where the layer keeps each tile of them.
+            for (const QRect& device : pixels->area())
+                for (const ElementLayer::Tile& tile : m_layer.tiles(device))
+                    pixels->copy(kept, tile.view.translated(tile.offset), tile.view.topLeft());
+        } else {
+            // The same through the painter. At a ratio that is not whole the
+            // areas' edges fall between device pixels: they are taken
+            // outwards, and the clip keeps the rest.
+            const double keptRatio = kept.devicePixelRatio();
             painter.save();
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+            painter.setTransform(QTransform::fromScale(1 / keptRatio, 1 / keptRatio));
             {
-                const OneRectClip clip(painter, ratio);
+                const OneRectClip clip(painter, keptRatio);
                 for (const QRect& r : event->region()) {
-                    const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+                    const QRect device
+                        = QRectF(QPointF(r.topLeft()) * keptRatio, QSizeF(r.size()) * keptRatio).toAlignedRect();
                     for (const ElementLayer::Tile& tile : m_layer.tiles(device)) {
                         // Qt hands a copy of many rows to its thread pool; for
                         // the thin strips of a pan step the hand-over costs more
@@ -395,7 +405,7 @@ void CanvasView::paintEvent(QPaintEvent* event)
     if (const std::optional<QRectF> band = rubberBand())
         SelectionOverlay::drawRubberBand(painter, *band, view.zoom);
     m_bandShown = rubberBandRect();
-    paintShadows(painter, event->region());
+    paintShadows(painter, event->region(), pixels);
 }
 
 void CanvasView::setShadows(QList<Shadow> shadows)
@@ -413,7 +423,7 @@ QRegion CanvasView::shadowArea() const
     return area;
 }
 
-void CanvasView::paintShadows(QPainter& painter, const QRegion& region) const
+void CanvasView::paintShadows(QPainter& painter, const QRegion& region, std::optional<DevicePixels>& pixels) const
 {
     // Plain copies of the rectangles asked for within each shadow's area: a
     // clip would send the whole picture through the slower general path.
@@ -421,6 +431,12 @@ void CanvasView::paintShadows(QPainter& painter, const QRegion& region) const
     const OneRectClip clip(painter, devicePixelRatioF());
     for (const Shadow& shadow : m_shadows) {
         const qreal ratio = shadow.picture.devicePixelRatio();
+        if (pixels && ratio == devicePixelRatioF() && DevicePixels::laysOver(shadow.picture)) {
+            const QPoint at = shadow.at * int(ratio);
+            for (const QRect& device : pixels->within(shadow.area))
+                pixels->layOver(shadow.picture, device.translated(-at), device.topLeft());
+            continue;
+        }
         for (const QRect& rect : region & shadow.area) {
             clip.cutTo(rect);
             painter.drawImage(rect, shadow.picture,

@@ -10,10 +10,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 namespace korvel {
 
 class AppState;
+class DevicePixels;
 class History;
 class InPlaceTextEditor;
 class Scene;
@@ -133,8 +135,9 @@ private:
     QRect rubberBandRect() const;
     // The view pixels that cover the layer's device pixels `device`.
     QRegion viewRegion(const QRegion& device) const;
-    // Lays the shadows over what `region` painted, in view pixels.
-    void paintShadows(QPainter& painter, const QRegion& region) const;
+    // Lays the shadows over what `region` painted, in view pixels, straight
+    // into `pixels` when there are such.
+    void paintShadows(QPainter& painter, const QRegion& region, std::optional<DevicePixels>& pixels) const;
     // The view pixels the shadows colour.
     QRegion shadowArea() const;
 

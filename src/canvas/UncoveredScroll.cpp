@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace korvel {
 
@@ -32,36 +34,158 @@ void addOpaque(const QWidget& w, QPoint origin, const QRegion& clip, QRegion& op
     }
 }
 
-QRect transposed(const QRect& r)
-{
-    return {r.y(), r.x(), r.height(), r.width()};
-}
+// The uncovered area on a grid through the edges of its rectangles, each
+// cell wholly uncovered or not, to be cut into rectangles.
+class CutGrid {
+public:
+    explicit CutGrid(const QRegion& area)
+    {
+        for (const QRect& r : area) {
+            m_xs.push_back(r.left());
+            m_xs.push_back(r.right() + 1);
+            m_ys.push_back(r.top());
+            m_ys.push_back(r.bottom() + 1);
+        }
+        for (std::vector<int>* edges : {&m_xs, &m_ys}) {
+            std::sort(edges->begin(), edges->end());
+            edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+        }
+        m_columns = std::max<int>(int(m_xs.size()) - 1, 0);
+        m_rows = std::max<int>(int(m_ys.size()) - 1, 0);
+        m_free.assign(size_t(m_columns) * m_rows, false);
+        m_horizontalCut.assign(size_t(m_columns) * (m_rows + 1), false);
+        m_verticalCut.assign(size_t(m_columns + 1) * m_rows, false);
+        for (const QRect& r : area) {
+            const int left = index(m_xs, r.left());
+            const int right = index(m_xs, r.right() + 1);
+            for (int row = index(m_ys, r.top()); row < index(m_ys, r.bottom() + 1); ++row)
+                for (int column = left; column < right; ++column)
+                    m_free[cell(column, row)] = true;
+        }
+    }
 
-QRegion transposed(const QRegion& region)
-{
-    QRegion out;
-    for (const QRect& r : region)
-        out += transposed(r);
-    return out;
-}
+    // Cuts the area into rectangles: from each inner corner of what covers
+    // it, one of the corner's two edges is carried on to the next edge or
+    // cut, the one whose strip the move `by` uncovers is smaller. Every
+    // area left is then a rectangle whose edges lie on covers, the widget's
+    // edge or the cheaper cuts.
+    QList<QRect> cut(QPoint by)
+    {
+        for (int row = 1; row < m_rows; ++row)
+            for (int column = 1; column < m_columns; ++column)
+                cutCorner(column, row, by);
+        return rectangles();
+    }
 
-// The pixels a move `by` of the pixels of `rect` alone uncovers in it.
-qint64 uncovered(const QRect& rect, QPoint by)
-{
-    const qint64 w = rect.width();
-    const qint64 h = rect.height();
-    const qint64 dx = std::min<qint64>(std::abs(by.x()), w);
-    const qint64 dy = std::min<qint64>(std::abs(by.y()), h);
-    return dx * h + dy * w - dx * dy;
-}
+private:
+    static int index(const std::vector<int>& edges, int edge)
+    {
+        return int(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin());
+    }
+    size_t cell(int column, int row) const { return size_t(row) * m_columns + column; }
+    bool isFree(int column, int row) const
+    {
+        return column >= 0 && row >= 0 && column < m_columns && row < m_rows && m_free[cell(column, row)];
+    }
+    // Cut of line `line` (grid row edge) along column `column`, and of
+    // line `line` (grid column edge) along row `row`.
+    std::vector<bool>::reference horizontalCut(int line, int column) { return m_horizontalCut[size_t(line) * m_columns + column]; }
+    std::vector<bool>::reference verticalCut(int line, int row) { return m_verticalCut[size_t(line) * m_rows + row]; }
+    bool touchesCover(int column, int row) const
+    {
+        return !isFree(column - 1, row - 1) || !isFree(column, row - 1) || !isFree(column - 1, row) || !isFree(column, row);
+    }
 
-qint64 uncovered(const QList<QRect>& rects, QPoint by)
-{
-    qint64 sum = 0;
-    for (const QRect& rect : rects)
-        sum += uncovered(rect, by);
-    return sum;
-}
+    // How many cells a cut along grid line `line` (a row edge when
+    // `across`, else a column edge) from grid point `from` in direction
+    // `step` runs past, up to a cover, the widget's edge or another cut,
+    // and its length in pixels.
+    std::pair<int, int> run(bool across, int line, int from, int step)
+    {
+        const std::vector<int>& edges = across ? m_xs : m_ys;
+        int count = 0;
+        int length = 0;
+        for (int point = from;;) {
+            const int cell = step > 0 ? point : point - 1;
+            const bool open = across
+                ? isFree(cell, line - 1) && isFree(cell, line) && !horizontalCut(line, cell)
+                : isFree(line - 1, cell) && isFree(line, cell) && !verticalCut(line, cell);
+            if (!open)
+                break;
+            ++count;
+            length += edges[size_t(cell) + 1] - edges[size_t(cell)];
+            point += step;
+            const bool ends = across
+                ? touchesCover(point, line) || verticalCut(point, line - 1) || verticalCut(point, line)
+                : touchesCover(line, point) || horizontalCut(point, line - 1) || horizontalCut(point, line);
+            if (ends)
+                break;
+        }
+        return {count, length};
+    }
+
+    void cutCorner(int column, int row, QPoint by)
+    {
+        const bool cells[2][2] = {{isFree(column - 1, row - 1), isFree(column, row - 1)},
+                                  {isFree(column - 1, row), isFree(column, row)}};
+        if (cells[0][0] + cells[0][1] + cells[1][0] + cells[1][1] != 3)
+            return;
+        // Away from the covered cell.
+        const int stepX = cells[0][0] && cells[1][0] ? -1 : 1;
+        const int stepY = cells[0][0] && cells[0][1] ? -1 : 1;
+        const auto [across, acrossLength] = run(true, row, column, stepX);
+        const auto [down, downLength] = run(false, column, row, stepY);
+        // A cut that reaches this corner already ends its angle.
+        if (across == 0 || down == 0)
+            return;
+        if (qint64(acrossLength) * std::abs(by.y()) <= qint64(downLength) * std::abs(by.x())) {
+            for (int i = 0, point = column; i < across; ++i, point += stepX)
+                horizontalCut(row, stepX > 0 ? point : point - 1) = true;
+        } else {
+            for (int i = 0, point = row; i < down; ++i, point += stepY)
+                verticalCut(column, stepY > 0 ? point : point - 1) = true;
+        }
+    }
+
+    // The rectangles the cuts leave, each grown right then down over free
+    // cells that no cut divides.
+    QList<QRect> rectangles()
+    {
+        QList<QRect> rects;
+        std::vector<bool> taken(m_free.size(), false);
+        const auto open = [&](int column, int row) { return isFree(column, row) && !taken[cell(column, row)]; };
+        for (int row = 0; row < m_rows; ++row)
+            for (int column = 0; column < m_columns; ++column) {
+                if (!open(column, row))
+                    continue;
+                int right = column + 1;
+                while (open(right, row) && !verticalCut(right, row))
+                    ++right;
+                int bottom = row + 1;
+                const auto extends = [&](int r) {
+                    for (int c = column; c < right; ++c)
+                        if (!open(c, r) || horizontalCut(r, c) || (c > column && verticalCut(c, r)))
+                            return false;
+                    return true;
+                };
+                while (bottom < m_rows && extends(bottom))
+                    ++bottom;
+                for (int r = row; r < bottom; ++r)
+                    for (int c = column; c < right; ++c)
+                        taken[cell(c, r)] = true;
+                rects.append(QRect(QPoint(m_xs[column], m_ys[row]), QPoint(m_xs[right] - 1, m_ys[bottom] - 1)));
+            }
+        return rects;
+    }
+
+    std::vector<int> m_xs;
+    std::vector<int> m_ys;
+    int m_columns = 0;
+    int m_rows = 0;
+    std::vector<bool> m_free;
+    std::vector<bool> m_horizontalCut;
+    std::vector<bool> m_verticalCut;
+};
 
 } // namespace
 
@@ -113,16 +237,7 @@ QRegion UncoveredScroll::showingPart(const QWidget& widget)
 
 QList<QRect> UncoveredScroll::scrollRects(const QRegion& whole, const QRegion& covered, QPoint by)
 {
-    // A region keeps its rectangles in rows: every edge of what covers the
-    // widget cuts the rows beside it too. Cut in columns instead, the edges
-    // cut the columns above and below; the way whose strips are smaller
-    // wins.
-    const QRegion rows = whole - covered;
-    QList<QRect> inRows(rows.begin(), rows.end());
-    QList<QRect> inColumns;
-    for (const QRect& r : transposed(whole) - transposed(covered))
-        inColumns.append(transposed(r));
-    return uncovered(inColumns, by) < uncovered(inRows, by) ? inColumns : inRows;
+    return CutGrid(whole - covered).cut(by);
 }
 
 void UncoveredScroll::scroll(QWidget& widget, QPoint by, const QRegion& unmoved)

@@ -30,8 +30,9 @@ public:
     static QRegion showingPart(const QWidget& widget);
 
     // Rectangles that make up `whole` without `covered`, cut so that moving
-    // each by `by` on its own uncovers as few pixels as a cut in rows or in
-    // columns can.
+    // each by `by` on its own uncovers few pixels beyond the strips at the
+    // widget's edges and beside what covers it: each corner of the covered
+    // area is cut along the edge whose strip the move uncovers less.
     static QList<QRect> scrollRects(const QRegion& whole, const QRegion& covered, QPoint by);
 
 private:

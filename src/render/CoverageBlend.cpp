@@ -1,7 +1,7 @@
 #include "render/CoverageBlend.h"
 
-#include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QRegion>
 
 namespace korvel {
@@ -26,8 +26,8 @@ CoverageBlend::CoverageBlend(QPainter& painter, const QColor& color, const QRect
         return;
     m_top = m_clip.front().top();
     m_bottom = m_clip.back().bottom();
-    auto* image = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    if (image && image->format() == QImage::Format_ARGB32_Premultiplied
+    QImage* image = imageBehind(painter);
+    if (image == device && image->format() == QImage::Format_ARGB32_Premultiplied
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
         m_bits = image->bits();
         m_stride = image->bytesPerLine();
@@ -37,6 +37,17 @@ CoverageBlend::CoverageBlend(QPainter& painter, const QColor& color, const QRect
         m_picture.assign(size_t(block.width()) * size_t(block.height()), 0);
         m_color = &CoverageColor::of(color);
     }
+}
+
+QImage* CoverageBlend::imageBehind(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ? image : nullptr;
 }
 
 CoverageBlend::~CoverageBlend()

@@ -3,6 +3,7 @@
 #include "render/CoverageColor.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QRgb>
@@ -28,6 +29,17 @@ public:
 
     // Whether anything of the block can change.
     bool isEmpty() const { return m_clip.isEmpty(); }
+
+    // The image whose 32-bit pixels `painter` writes, premultiplied or
+    // opaque: the painter's own image, or the window's backing store
+    // behind a widget's painter. Nothing for any other device or format.
+    static QImage* imageBehind(const QPainter& painter);
+    // Lays `count` premultiplied pixels source over, as blending does.
+    static void layOver(QRgb* to, const QRgb* from, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            blend(to[i], from[i]);
+    }
 
     // Lays the coverage of row `y`'s pixels `from` to `to` (device
     // columns, end excluded), which `next()` gives left to right, one call

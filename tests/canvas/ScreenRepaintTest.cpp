@@ -2,9 +2,11 @@
 #include "ImageDifference.h"
 #include "MixedDrawing.h"
 #include "PaintedRegion.h"
+#include "RampShadow.h"
 
-#include <QLinearGradient>
 #include <QPainter>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -73,6 +75,58 @@ TEST_F(ScreenRepaintTest, PanStepsShowWhatAFullRedrawShows)
         }
         window.release(at);
     }
+}
+
+// Under widgets that float over the canvas (an opaque card with round
+// corners, a see-through panel) pan steps move what lies beside them and
+// paint what they uncover: the screen shows what a full redraw shows
+// everywhere but under the card.
+TEST_F(ScreenRepaintTest, PanStepsBesideFloatingWidgetsShowWhatAFullRedrawShows)
+{
+    window.view.hide();
+    QWidget host;
+    host.resize(window.view.size());
+    auto* canvas = new CanvasView(window.scene, window.appState, window.history, &host);
+    canvas->setGeometry(host.rect());
+    auto* card = new QWidget(&host);
+    card->setGeometry(250, 12, 300, 50);
+    card->setAttribute(Qt::WA_OpaquePaintEvent);
+    card->setAutoFillBackground(true);
+    QRegion cardMask(0, 6, 300, 38);
+    cardMask += QRegion(6, 0, 288, 50);
+    card->setMask(cardMask);
+    auto* panel = new QWidget(&host);
+    panel->setGeometry(20, 470, 210, 110);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    window.appState.setActiveTool(ToolType::hand);
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto withoutCard = [&](QImage image) {
+        QPainter painter(&image);
+        painter.setClipRegion(cardMask.translated(card->pos()));
+        painter.fillRect(image.rect(), Qt::magenta);
+        return image;
+    };
+    const auto send = [&](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, canvas->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        QApplication::sendEvent(canvas, &event);
+    };
+    shown();
+    QPointF at(400, 300);
+    send(QEvent::MouseButtonPress, at);
+    for (const QPointF step : {QPointF(9, 4), QPointF(-8, -4), QPointF(17, 0), QPointF(0, -9), QPointF(-31, 12),
+             QPointF(25, 30)}) {
+        at += step;
+        send(QEvent::MouseMove, at);
+        const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
+        EXPECT_EQ(test::largestChannelDifference(withoutCard(shown()), withoutCard(freshlyDrawn().convertToFormat(QImage::Format_RGB32))), 0)
+            << qPrintable(what);
+    }
+    send(QEvent::MouseButtonRelease, at);
 }
 
 // Long pans carry the kept picture around its edges: what the screen
@@ -157,22 +211,6 @@ TEST_F(ScreenRepaintTest, TheRubberBandLeavesNothingBehind)
     EXPECT_EQ(test::largestChannelDifference(onScreen(), freshlyDrawn()), 0);
 }
 
-// A translucent picture of `size`, darker towards its right and bottom, at
-// the pixel ratio `ratio`, as a shadow standing at `at` colouring `area`.
-CanvasView::Shadow rampShadow(QPoint at, QSize size, const QRegion& area, qreal ratio)
-{
-    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    QLinearGradient ramp(QPointF(0, 0), QPointF(size.width(), size.height()));
-    ramp.setColorAt(0, QColor(0, 0, 0, 3));
-    ramp.setColorAt(1, QColor(40, 0, 90, 200));
-    painter.fillRect(QRect(QPoint(0, 0), size), ramp);
-    painter.end();
-    return {at, picture, area};
-}
-
 // Shadows over a panning canvas are laid over what it shows one
 // rectangle of the painted area at a time: after each pan step, whole or
 // not, the window shows the fresh drawing with each shadow laid over it
@@ -183,8 +221,8 @@ TEST_F(ScreenRepaintTest, ShadowsOverPanStepsShowAsLaidOverAFreshDrawing)
     const QRect ringOuter(60, 50, 220, 150);
     const QRegion ring = QRegion(ringOuter) - QRegion(ringOuter.adjusted(24, 18, -24, -18));
     const QRect patch(230, 120, 140, 110);
-    const QList<CanvasView::Shadow> shadows{rampShadow(ringOuter.topLeft(), ringOuter.size(), ring, ratio),
-                                            rampShadow(patch.topLeft(), patch.size(), QRegion(patch), ratio)};
+    const QList<CanvasView::Shadow> shadows{test::rampShadow(ringOuter.topLeft(), ringOuter.size(), ring, ratio),
+                                            test::rampShadow(patch.topLeft(), patch.size(), QRegion(patch), ratio)};
     window.view.setShadows(shadows);
     window.appState.setActiveTool(ToolType::hand);
     onScreen();

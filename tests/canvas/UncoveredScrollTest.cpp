@@ -1,9 +1,11 @@
 #include "canvas/UncoveredScroll.h"
 
+#include <QSet>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -61,6 +63,39 @@ TEST(UncoveredScrollTest, CoveredPartIsWhatVisibleWidgetsAboveCover)
     EXPECT_EQ(UncoveredScroll::coveredPart(*s.target), QRegion(90, 40, 10, 10));
 }
 
+// The pixels that moving each rectangle by `by` on its own uncovers in it.
+qint64 uncoveredBy(const QList<QRect>& rects, QPoint by)
+{
+    qint64 sum = 0;
+    for (const QRect& rect : rects) {
+        const qint64 dx = std::min(std::abs(by.x()), rect.width());
+        const qint64 dy = std::min(std::abs(by.y()), rect.height());
+        sum += dx * rect.height() + dy * rect.width() - dx * dy;
+    }
+    return sum;
+}
+
+// What the rectangles cover, and their areas added up: the two agree when
+// no pixel lies in two of them.
+std::pair<QRegion, qint64> tiling(const QList<QRect>& rects)
+{
+    QRegion tiled;
+    qint64 area = 0;
+    for (const QRect& rect : rects) {
+        tiled += rect;
+        area += qint64(rect.width()) * rect.height();
+    }
+    return {tiled, area};
+}
+
+QRegion transposed(const QRegion& region)
+{
+    QRegion out;
+    for (const QRect& r : region)
+        out += QRect(r.y(), r.x(), r.height(), r.width());
+    return out;
+}
+
 // The rectangles a pan moves one by one make up exactly what is uncovered, and
 // they are cut along the move: a move along one axis cuts only across the
 // other, so it uncovers no more than its strips at the widget's edges and
@@ -84,22 +119,48 @@ TEST(UncoveredScrollTest, ScrollRectsTileWhatIsUncoveredCutAlongTheMove)
     };
     for (const Case& c : cases) {
         const QList<QRect> rects = UncoveredScroll::scrollRects(whole, covered, c.by);
-        QRegion tiled;
-        qint64 area = 0;
-        qint64 uncovered = 0;
-        for (const QRect& rect : rects) {
-            tiled += rect;
-            area += qint64(rect.width()) * rect.height();
-            const qint64 dx = std::min(std::abs(c.by.x()), rect.width());
-            const qint64 dy = std::min(std::abs(c.by.y()), rect.height());
-            uncovered += dx * rect.height() + dy * rect.width() - dx * dy;
-        }
+        const auto [tiled, area] = tiling(rects);
         const QString what = QStringLiteral("by %1, %2").arg(c.by.x()).arg(c.by.y());
         EXPECT_EQ(tiled, whole - covered) << qPrintable(what);
         EXPECT_EQ(area, 1000 * 600 - 400 * 60 - 200 * 80 - 180 * 130) << qPrintable(what) << " no pixel twice";
         if (c.uncovers) {
-            EXPECT_EQ(uncovered, *c.uncovers) << qPrintable(what);
+            EXPECT_EQ(uncoveredBy(rects, c.by), *c.uncovers) << qPrintable(what);
         }
+    }
+}
+
+// A move along both axes cuts every corner of what covers the widget along
+// the edge whose strip it uncovers less, so the strips it paints again lie
+// at the window's edges and beside the covers, not across the whole width
+// or height as a cut in rows or in columns leaves them.
+TEST(UncoveredScrollTest, ADiagonalMoveCutsEachCornerAlongItsCheaperEdge)
+{
+    const QRegion whole(0, 0, 1000, 600);
+    // A bar 10 rows below the top edge: its upper corners are cut upwards
+    // (10 rows), its lower ones sideways to the edges (300 columns), where
+    // cutting down would cross 530 rows.
+    const QList<QRect> underBar = UncoveredScroll::scrollRects(whole, QRegion(300, 10, 400, 60), {9, 4});
+    EXPECT_EQ(QSet<QRect>(underBar.begin(), underBar.end()),
+              (QSet<QRect>{{0, 0, 300, 70}, {300, 0, 400, 10}, {700, 0, 300, 70}, {0, 70, 1000, 530}}));
+
+    // The floating bars' layout: title groups, a toolbar under them with
+    // its shadow, bottom cards.
+    const QRegion bars = QRegion(700, 8, 200, 26) + QRegion(1500, 8, 400, 26) + QRegion(560, 40, 800, 84)
+        + QRegion(16, 902, 400, 173) + QRegion(1720, 880, 190, 195);
+    const QRegion screen(0, 0, 1920, 1080);
+    for (const QPoint by : {QPoint(9, 4), QPoint(-8, -4), QPoint(3, -25), QPoint(-40, 2)}) {
+        const QList<QRect> rects = UncoveredScroll::scrollRects(screen, bars, by);
+        const auto [tiled, area] = tiling(rects);
+        const QString what = QStringLiteral("by %1, %2").arg(by.x()).arg(by.y());
+        EXPECT_EQ(tiled, screen - bars) << qPrintable(what);
+        EXPECT_EQ(area, 1920 * 1080 - 200 * 26 - 400 * 26 - 800 * 84 - 400 * 173 - 190 * 195) << qPrintable(what);
+        // The cuts in rows and in columns.
+        const QRegion rows = screen - bars;
+        EXPECT_LT(uncoveredBy(rects, by), uncoveredBy(QList<QRect>(rows.begin(), rows.end()), by)) << qPrintable(what);
+        QList<QRect> inColumns;
+        for (const QRect& r : transposed(screen) - transposed(bars))
+            inColumns.append(QRect(r.y(), r.x(), r.height(), r.width()));
+        EXPECT_LT(uncoveredBy(rects, by), uncoveredBy(inColumns, by)) << qPrintable(what);
     }
 }
 

@@ -1,0 +1,146 @@
+#include "canvas/DevicePixels.h"
+
+#include "render/CoverageBlend.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTransform>
+#include <QVarLengthArray>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace korvel {
+
+namespace {
+
+bool isWhole(qreal value)
+{
+    return value == std::floor(value);
+}
+
+// `region` with each pixel made a `ratio` × `ratio` block, moved by
+// `offset`: its rectangles keep their order, so they are set as they are
+// rather than joined one by one.
+QRegion scaled(const QRegion& region, int ratio, QPoint offset)
+{
+    if (ratio == 1)
+        return region.translated(offset);
+    QVarLengthArray<QRect, 32> rects;
+    for (const QRect& rect : region)
+        rects.append(QRect(rect.topLeft() * ratio + offset, rect.size() * ratio));
+    QRegion out;
+    out.setRects(rects.constData(), int(rects.size()));
+    return out;
+}
+
+// Lays `count` premultiplied pixels source over, four at a time where the
+// processor can: each channel in a 16-bit lane, with the products and the
+// rounding CoverageBlend lays single pixels with, so they come out alike.
+void layRowOver(QRgb* to, const QRgb* from, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi32(255);
+    const auto scaled = [&](__m128i lanes, __m128i alpha) {
+        lanes = _mm_mullo_epi16(lanes, alpha);
+        return _mm_add_epi16(_mm_add_epi16(lanes, _mm_srli_epi16(lanes, 8)), half);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        __m128i alpha = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        const __m128i redBlue = _mm_srli_epi16(scaled(_mm_and_si128(d, lowBytes), alpha), 8);
+        const __m128i alphaGreen = _mm_andnot_si128(lowBytes, scaled(_mm_srli_epi16(d, 8), alpha));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_add_epi32(s, _mm_or_si128(redBlue, alphaGreen)));
+    }
+#endif
+    CoverageBlend::layOver(to + i, from + i, count - i);
+}
+
+} // namespace
+
+DevicePixels::DevicePixels(QImage& image, QPoint offset, int ratio, QRegion area)
+    : m_image(&image)
+    , m_bits(image.bits())
+    , m_stride(image.bytesPerLine())
+    , m_offset(offset)
+    , m_ratio(ratio)
+    , m_area(std::move(area))
+{
+}
+
+std::optional<DevicePixels> DevicePixels::of(const QPainter& painter, const QRegion& area, qreal ratio)
+{
+    QImage* image = CoverageBlend::imageBehind(painter);
+    // A shared image would be copied on the first write, away from where
+    // the painter draws.
+    if (!image || !image->isDetached() || ratio < 1 || !isWhole(ratio))
+        return std::nullopt;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio || !isWhole(t.dx()) || !isWhole(t.dy()))
+        return std::nullopt;
+    const int r = int(ratio);
+    const QPoint offset(int(t.dx()), int(t.dy()));
+    QRegion inImage = scaled(area, r, offset);
+    // Qt bounds the system clip by the device and, for a widget drawn into
+    // another painter, by that painter's clip.
+    const QRegion systemClip = painter.paintEngine()->systemClip();
+    if (!systemClip.isEmpty())
+        inImage &= systemClip;
+    return DevicePixels(*image, offset, r, inImage.translated(-offset));
+}
+
+QRegion DevicePixels::within(const QRegion& logical) const
+{
+    return scaled(logical, m_ratio, {0, 0}) & m_area;
+}
+
+bool DevicePixels::copies(const QImage& from, bool opaque) const
+{
+    return from.format() == QImage::Format_ARGB32_Premultiplied
+        && (opaque || m_image->format() == QImage::Format_ARGB32_Premultiplied);
+}
+
+bool DevicePixels::laysOver(const QImage& from)
+{
+    return from.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+QRect DevicePixels::clipped(const QImage& from, const QRect& source, QPoint to, QPoint* target) const
+{
+    const QPoint shift = to + m_offset - source.topLeft();
+    const QRect inside = source & from.rect() & m_image->rect().translated(-shift);
+    *target = inside.topLeft() + shift;
+    return inside;
+}
+
+void DevicePixels::copy(const QImage& from, const QRect& source, QPoint to)
+{
+    QPoint target;
+    const QRect inside = clipped(from, source, to, &target);
+    if (inside.isEmpty())
+        return;
+    const size_t bytes = size_t(inside.width()) * sizeof(QRgb);
+    for (int row = 0; row < inside.height(); ++row)
+        std::memcpy(line(target.y() + row) + target.x(),
+            from.constScanLine(inside.y() + row) + inside.x() * sizeof(QRgb), bytes);
+}
+
+void DevicePixels::layOver(const QImage& from, const QRect& source, QPoint to)
+{
+    QPoint target;
+    const QRect inside = clipped(from, source, to, &target);
+    for (int row = 0; row < inside.height(); ++row)
+        layRowOver(line(target.y() + row) + target.x(),
+            reinterpret_cast<const QRgb*>(from.constScanLine(inside.y() + row)) + inside.x(), inside.width());
+}
+
+} // namespace korvel

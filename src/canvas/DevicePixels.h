@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <optional>
+
+class QPainter;
+
+namespace korvel {
+
+// The pixels a widget's painter draws into, reached directly while the
+// painter lays each logical pixel on a block of ratio × ratio device pixels
+// of an image at a whole offset. Kept pixels are then copied and shadows
+// laid over row by row within the painted area: through the painter each
+// rectangle of an area of many costs a clip change, a dispatch and, for a
+// large copy, a hand-over to Qt's threads.
+class DevicePixels {
+public:
+    // The pixels behind `painter`, fresh from its begin on a widget painted
+    // over `area` (logical pixels) at the whole device pixel ratio `ratio`;
+    // nothing when they cannot be written directly: another device or
+    // pixel format, a transform other than the ratio and a whole offset.
+    static std::optional<DevicePixels> of(const QPainter& painter, const QRegion& area, qreal ratio);
+
+    // The painted area in the widget's device pixels, within the image and
+    // the painter's clip.
+    const QRegion& area() const { return m_area; }
+    // The painted area within `logical` (widget pixels).
+    QRegion within(const QRegion& logical) const;
+
+    // Whether copies of `from` come out as the painter's copy would: 32-bit
+    // premultiplied pixels, known to be `opaque` where the image keeps no
+    // alpha.
+    bool copies(const QImage& from, bool opaque) const;
+    // Whether `from` can be laid over: 32-bit premultiplied pixels.
+    static bool laysOver(const QImage& from);
+
+    // Copies the pixels of `from` at `source` to the widget's device pixels
+    // at `to`, which the caller takes from the painted area; what lies
+    // outside `from` or the image is left out.
+    void copy(const QImage& from, const QRect& source, QPoint to);
+    // Lays the pixels of `from` at `source` over those at `to`, source over,
+    // likewise.
+    void layOver(const QImage& from, const QRect& source, QPoint to);
+
+private:
+    DevicePixels(QImage& image, QPoint offset, int ratio, QRegion area);
+
+    // What of `source` `from` holds and whose place at `to` the
+    // image holds; `target` gets where that lands in the image.
+    QRect clipped(const QImage& from, const QRect& source, QPoint to, QPoint* target) const;
+
+    QRgb* line(int y) const { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
+
+    QImage* m_image;
+    uchar* m_bits;
+    qsizetype m_stride;
+    // Where the widget's device pixel (0, 0) lies in the image.
+    QPoint m_offset;
+    int m_ratio;
+    QRegion m_area;
+};
+
+} // namespace korvel
