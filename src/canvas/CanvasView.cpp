@@ -2,7 +2,7 @@
 
 #include "canvas/CanvasCursors.h"
 #include "canvas/CanvasEdits.h"
-#include "canvas/DevicePixels.h"
+#include "canvas/PaintedPixels.h"
 #include "canvas/InPlaceTextEditor.h"
 #include "canvas/SelectionOverlay.h"
 #include "canvas/UncoveredScroll.h"
@@ -350,7 +350,7 @@ void CanvasView::paintEvent(QPaintEvent* event)
     const ElementLayer::Setting setting = layerSetting();
     const qreal ratio = devicePixelRatioF();
     // Taken before anything changes the painter's transform.
-    std::optional<DevicePixels> pixels = DevicePixels::of(painter, event->region(), ratio);
+    std::optional<PaintedPixels> pixels = PaintedPixels::of(painter, event->region(), ratio);
     const bool preview = m_zoomPreview && m_layer.isValid() && m_layer.setting().size == setting.size
         && m_layer.setting().devicePixelRatio == setting.devicePixelRatio;
     if (preview) {
@@ -423,7 +423,7 @@ QRegion CanvasView::shadowArea() const
     return area;
 }
 
-void CanvasView::paintShadows(QPainter& painter, const QRegion& region, std::optional<DevicePixels>& pixels) const
+void CanvasView::paintShadows(QPainter& painter, const QRegion& region, std::optional<PaintedPixels>& pixels) const
 {
     // Plain copies of the rectangles asked for within each shadow's area: a
     // clip would send the whole picture through the slower general path.
@@ -431,7 +431,7 @@ void CanvasView::paintShadows(QPainter& painter, const QRegion& region, std::opt
     const OneRectClip clip(painter, devicePixelRatioF());
     for (const Shadow& shadow : m_shadows) {
         const qreal ratio = shadow.picture.devicePixelRatio();
-        if (pixels && ratio == devicePixelRatioF() && DevicePixels::laysOver(shadow.picture)) {
+        if (pixels && ratio == devicePixelRatioF() && PaintedPixels::laysOver(shadow.picture)) {
             const QPoint at = shadow.at * int(ratio);
             for (const QRect& device : pixels->within(shadow.area))
                 pixels->layOver(shadow.picture, device.translated(-at), device.topLeft());

@@ -15,7 +15,7 @@
 namespace korvel {
 
 class AppState;
-class DevicePixels;
+class PaintedPixels;
 class History;
 class InPlaceTextEditor;
 class Scene;
@@ -137,7 +137,7 @@ private:
     QRegion viewRegion(const QRegion& device) const;
     // Lays the shadows over what `region` painted, in view pixels, straight
     // into `pixels` when there are such.
-    void paintShadows(QPainter& painter, const QRegion& region, std::optional<DevicePixels>& pixels) const;
+    void paintShadows(QPainter& painter, const QRegion& region, std::optional<PaintedPixels>& pixels) const;
     // The view pixels the shadows colour.
     QRegion shadowArea() const;
 

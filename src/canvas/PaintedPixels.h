@@ -16,13 +16,13 @@ namespace korvel {
 // laid over row by row within the painted area: through the painter each
 // rectangle of an area of many costs a clip change, a dispatch and, for a
 // large copy, a hand-over to Qt's threads.
-class DevicePixels {
+class PaintedPixels {
 public:
     // The pixels behind `painter`, fresh from its begin on a widget painted
     // over `area` (logical pixels) at the whole device pixel ratio `ratio`;
     // nothing when they cannot be written directly: another device or
     // pixel format, a transform other than the ratio and a whole offset.
-    static std::optional<DevicePixels> of(const QPainter& painter, const QRegion& area, qreal ratio);
+    static std::optional<PaintedPixels> of(const QPainter& painter, const QRegion& area, qreal ratio);
 
     // The painted area in the widget's device pixels, within the image and
     // the painter's clip.
@@ -46,7 +46,7 @@ public:
     void layOver(const QImage& from, const QRect& source, QPoint to);
 
 private:
-    DevicePixels(QImage& image, QPoint offset, int ratio, QRegion area);
+    PaintedPixels(QImage& image, QPoint offset, int ratio, QRegion area);
 
     // What of `source` `from` holds and whose place at `to` the
     // image holds; `target` gets where that lands in the image.

@@ -1,4 +1,4 @@
-#include "canvas/DevicePixels.h"
+#include "canvas/PaintedPixels.h"
 
 #include "render/CoverageBlend.h"
 
@@ -67,7 +67,7 @@ void layRowOver(QRgb* to, const QRgb* from, int count)
 
 } // namespace
 
-DevicePixels::DevicePixels(QImage& image, QPoint offset, int ratio, QRegion area)
+PaintedPixels::PaintedPixels(QImage& image, QPoint offset, int ratio, QRegion area)
     : m_image(&image)
     , m_bits(image.bits())
     , m_stride(image.bytesPerLine())
@@ -77,7 +77,7 @@ DevicePixels::DevicePixels(QImage& image, QPoint offset, int ratio, QRegion area
 {
 }
 
-std::optional<DevicePixels> DevicePixels::of(const QPainter& painter, const QRegion& area, qreal ratio)
+std::optional<PaintedPixels> PaintedPixels::of(const QPainter& painter, const QRegion& area, qreal ratio)
 {
     QImage* image = CoverageBlend::imageBehind(painter);
     // A shared image would be copied on the first write, away from where
@@ -95,26 +95,26 @@ std::optional<DevicePixels> DevicePixels::of(const QPainter& painter, const QReg
     const QRegion systemClip = painter.paintEngine()->systemClip();
     if (!systemClip.isEmpty())
         inImage &= systemClip;
-    return DevicePixels(*image, offset, r, inImage.translated(-offset));
+    return PaintedPixels(*image, offset, r, inImage.translated(-offset));
 }
 
-QRegion DevicePixels::within(const QRegion& logical) const
+QRegion PaintedPixels::within(const QRegion& logical) const
 {
     return scaled(logical, m_ratio, {0, 0}) & m_area;
 }
 
-bool DevicePixels::copies(const QImage& from, bool opaque) const
+bool PaintedPixels::copies(const QImage& from, bool opaque) const
 {
     return from.format() == QImage::Format_ARGB32_Premultiplied
         && (opaque || m_image->format() == QImage::Format_ARGB32_Premultiplied);
 }
 
-bool DevicePixels::laysOver(const QImage& from)
+bool PaintedPixels::laysOver(const QImage& from)
 {
     return from.format() == QImage::Format_ARGB32_Premultiplied;
 }
 
-QRect DevicePixels::clipped(const QImage& from, const QRect& source, QPoint to, QPoint* target) const
+QRect PaintedPixels::clipped(const QImage& from, const QRect& source, QPoint to, QPoint* target) const
 {
     const QPoint shift = to + m_offset - source.topLeft();
     const QRect inside = source & from.rect() & m_image->rect().translated(-shift);
@@ -122,7 +122,7 @@ QRect DevicePixels::clipped(const QImage& from, const QRect& source, QPoint to, 
     return inside;
 }
 
-void DevicePixels::copy(const QImage& from, const QRect& source, QPoint to)
+void PaintedPixels::copy(const QImage& from, const QRect& source, QPoint to)
 {
     QPoint target;
     const QRect inside = clipped(from, source, to, &target);
@@ -134,7 +134,7 @@ void DevicePixels::copy(const QImage& from, const QRect& source, QPoint to)
             from.constScanLine(inside.y() + row) + inside.x() * sizeof(QRgb), bytes);
 }
 
-void DevicePixels::layOver(const QImage& from, const QRect& source, QPoint to)
+void PaintedPixels::layOver(const QImage& from, const QRect& source, QPoint to)
 {
     QPoint target;
     const QRect inside = clipped(from, source, to, &target);

@@ -1,4 +1,4 @@
-#include "canvas/DevicePixels.h"
+#include "canvas/PaintedPixels.h"
 
 #include "ImageDifference.h"
 
@@ -14,7 +14,7 @@ namespace {
 // translucent ones in runs of every length up to a few times the pixels
 // taken at once, come out exactly as Qt draws them source over; copies
 // come out as the pixels copied.
-TEST(DevicePixelsTest, LaysOverAndCopiesExactlyAsQtDraws)
+TEST(PaintedPixelsTest, LaysOverAndCopiesExactlyAsQtDraws)
 {
     constexpr int kWidth = 120;
     constexpr int kHeight = 90;
@@ -35,7 +35,7 @@ TEST(DevicePixelsTest, LaysOverAndCopiesExactlyAsQtDraws)
     QImage copied = target;
     {
         QPainter painter(&laid);
-        std::optional<DevicePixels> pixels = DevicePixels::of(painter, all, 1);
+        std::optional<PaintedPixels> pixels = PaintedPixels::of(painter, all, 1);
         ASSERT_TRUE(pixels);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0, length = 1; x < kWidth; x += length, length = length % 11 + 1) {
@@ -45,7 +45,7 @@ TEST(DevicePixelsTest, LaysOverAndCopiesExactlyAsQtDraws)
     }
     {
         QPainter painter(&copied);
-        std::optional<DevicePixels> pixels = DevicePixels::of(painter, all, 1);
+        std::optional<PaintedPixels> pixels = PaintedPixels::of(painter, all, 1);
         ASSERT_TRUE(pixels);
         // Moved by a pixel: what falls outside the source is left out.
         pixels->copy(source, source.rect(), {1, 1});
