@@ -4,6 +4,10 @@
 #include <QPaintEngine>
 #include <QRegion>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvel {
 
 CoverageBlend::CoverageBlend(QPainter& painter, const QColor& color, const QRect& block)
@@ -48,6 +52,65 @@ QImage* CoverageBlend::imageBehind(const QPainter& painter)
     auto* image = static_cast<QImage*>(device);
     const QImage::Format format = image->format();
     return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ? image : nullptr;
+}
+
+void CoverageBlend::coverageRow(int y, int from, int to, const float* coverage)
+{
+    if (!m_picture.empty() || y < m_top || y > m_bottom) {
+        row(y, from, to, [&coverage] { return *coverage++; });
+        return;
+    }
+    QRgb* line = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
+    for (const QRect& r : m_clip) {
+        if (y < r.top() || y > r.bottom())
+            continue;
+        const int left = std::max(from, r.left());
+        const int right = std::min(to, r.right() + 1);
+        if (left >= to)
+            break;
+        if (left < right)
+            layCoverage(line + left, coverage + (left - from), right - left);
+    }
+}
+
+void CoverageBlend::layCoverage(QRgb* to, const float* coverage, int count) const
+{
+    int i = 0;
+#if defined(__SSE2__)
+    // Each channel in a 16-bit lane, with the products and rounding of the
+    // pixel-by-pixel blend; coverage to a step of the colour table as at()
+    // does, in floats.
+    const __m128 one = _mm_set1_ps(1.f);
+    const __m128 steps = _mm_set1_ps(255.f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
+    const __m128i rounding = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i none = _mm_setzero_si128();
+    const auto scaled = [&](__m128i lanes, __m128i alpha) {
+        lanes = _mm_mullo_epi16(lanes, alpha);
+        return _mm_add_epi16(_mm_add_epi16(lanes, _mm_srli_epi16(lanes, 8)), rounding);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128 c = _mm_min_ps(_mm_loadu_ps(coverage + i), one);
+        alignas(16) qint32 index[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, steps), half)));
+        const __m128i s = _mm_setr_epi32(qint32(m_color->atStep(index[0])), qint32(m_color->atStep(index[1])),
+            qint32(m_color->atStep(index[2])), qint32(m_color->atStep(index[3])));
+        // Bare pixels between a row's bands change nothing.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, none)) == 0xffff)
+            continue;
+        __m128i* const at = reinterpret_cast<__m128i*>(to + i);
+        const __m128i d = _mm_loadu_si128(at);
+        __m128i alpha = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        const __m128i redBlue = _mm_srli_epi16(scaled(_mm_and_si128(d, lowBytes), alpha), 8);
+        const __m128i alphaGreen = _mm_andnot_si128(lowBytes, scaled(_mm_srli_epi16(d, 8), alpha));
+        _mm_storeu_si128(at, _mm_add_epi32(s, _mm_or_si128(redBlue, alphaGreen)));
+    }
+#endif
+    for (; i < count; ++i)
+        blend(to[i], m_color->at(coverage[i]));
 }
 
 CoverageBlend::~CoverageBlend()

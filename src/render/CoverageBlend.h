@@ -41,6 +41,11 @@ public:
             blend(to[i], from[i]);
     }
 
+    // Lays the coverage of row `y`'s pixels `from` to `to` (device columns,
+    // end excluded), a float a pixel from `coverage` on: what `row` with a
+    // callback lays, four pixels at a time where the processor can.
+    void coverageRow(int y, int from, int to, const float* coverage);
+
     // Lays the coverage of row `y`'s pixels `from` to `to` (device
     // columns, end excluded), which `next()` gives left to right, one call
     // per pixel until the last one that can show.
@@ -75,6 +80,9 @@ public:
     }
 
 private:
+    // Lays `count` pixels of `coverage` in this colour over `to`.
+    void layCoverage(QRgb* to, const float* coverage, int count) const;
+
     // Source over, rounded as Qt's own blend of premultiplied pixels.
     static void blend(QRgb& d, QRgb s)
     {

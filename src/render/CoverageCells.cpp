@@ -128,13 +128,16 @@ void CoverageCells::line(double x0, double y0, double x1, double y1)
     }
 }
 
-void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color) const
+void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color)
 {
     if (m_width == 0 || m_rows == 0)
         return;
     CoverageBlend blend(painter, color, QRect(origin, QSize(m_width, m_rows)));
     if (blend.isEmpty())
         return;
+    if (m_row.size() < size_t(m_width))
+        m_row.resize(size_t(m_width));
+    float* const coverage = m_row.data();
     for (int r = 0; r < m_rows; ++r) {
         if (m_runs[size_t(r)].isEmpty())
             continue;
@@ -149,17 +152,16 @@ void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color)
             const int from = std::min(run.from, m_width);
             const int to = std::min(run.to, m_width);
             if (at < from && std::abs(sum) >= kBareSum) {
-                const double held = std::min(1.0, std::abs(sum));
-                blend.row(y, origin.x() + at, origin.x() + from, [held] { return held; });
+                std::fill(coverage + at, coverage + from, float(std::min(1.0, std::abs(sum))));
+                blend.coverageRow(y, origin.x() + at, origin.x() + from, coverage + at);
             }
-            const double* cell = row + from;
-            blend.row(y, origin.x() + from, origin.x() + to, [&] {
-                sum += *cell++;
-                return std::min(1.0, std::abs(sum));
-            });
-            // The blend stops at the clip's last column; the sum goes on.
-            for (; cell < row + run.to; ++cell)
-                sum += *cell;
+            for (int x = from; x < to; ++x) {
+                sum += row[x];
+                coverage[x] = float(std::min(1.0, std::abs(sum)));
+            }
+            blend.coverageRow(y, origin.x() + from, origin.x() + to, coverage + from);
+            for (int x = to; x < run.to; ++x)
+                sum += row[x];
             at = to;
         }
     }
@@ -170,6 +172,8 @@ void CoverageCells::trim()
     clear();
     if (m_cells.capacity() > kKeptCells)
         std::vector<double>().swap(m_cells);
+    if (m_row.capacity() > kKeptCells)
+        std::vector<float>().swap(m_row);
     m_width = 0;
     m_rows = 0;
 }

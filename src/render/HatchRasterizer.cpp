@@ -5,6 +5,7 @@
 #include "render/DevicePixels.h"
 #include "render/PlaneDistance.h"
 #include "render/RowRuns.h"
+#include "render/ScratchBuffer.h"
 #include "render/StrokeRasterizer.h"
 
 #include <QPaintDevice>
@@ -19,17 +20,6 @@ namespace {
 // Pixels coloured in one go: the coverage and its picture stay small
 // however large the shape is on screen.
 constexpr qint64 kChunkPixels = 1 << 18;
-
-// Scratch kept by each thread between draws up to this many entries; a
-// buffer grown past it by one huge stroke is let go.
-constexpr size_t kKeptScratch = 1 << 16;
-
-template <class T>
-void release(std::vector<T>& scratch)
-{
-    if (scratch.capacity() > kKeptScratch)
-        std::vector<T>().swap(scratch);
-}
 
 std::vector<QLineF>& sparePieces()
 {
@@ -215,13 +205,13 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
             bands.push_back(band);
         }
     if (bands.empty()) {
-        release(bands);
+        releaseScratch(bands);
         return;
     }
     const QRect area = (QRectF(QPointF(boxLeft, boxTop), QPointF(boxRight, boxBottom)) & reach).toAlignedRect()
         & QRect(0, 0, device->width(), device->height());
     if (area.isEmpty()) {
-        release(bands);
+        releaseScratch(bands);
         return;
     }
 
@@ -250,13 +240,12 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
                 continue;
             float* const row = cells.data() + size_t(r) * size_t(chunk.width());
             for (const RowRuns::Run& run : runs[size_t(r)].ordered()) {
-                const float* cell = row + run.from;
-                blend.row(chunk.top() + r, chunk.left() + run.from, chunk.left() + run.to, [&] { return *cell++; });
+                blend.coverageRow(chunk.top() + r, chunk.left() + run.from, chunk.left() + run.to, row + run.from);
                 std::fill(row + run.from, row + run.to, 0.f);
             }
         }
     }
-    release(bands);
+    releaseScratch(bands);
 }
 
 HatchRasterizer::Pieces::Pieces()
@@ -267,7 +256,7 @@ HatchRasterizer::Pieces::Pieces()
 
 HatchRasterizer::Pieces::~Pieces()
 {
-    release(m_lines);
+    releaseScratch(m_lines);
     sparePieces().swap(m_lines);
 }
 
