@@ -45,6 +45,8 @@ public:
         const double dAlong = m_steep ? d.y() : d.x();
         m_slope = dAcross / dAlong;
         m_halfSpan = halfWidth * planeLength(d) / std::abs(dAlong);
+        if (m_halfSpan < 1)
+            m_reach = int(2 * m_halfSpan) + 2;
         m_first = std::min(m_originAlong, m_originAlong + dAlong);
         m_last = std::max(m_originAlong, m_originAlong + dAlong);
         const double endAcross = m_originAcross + dAcross;
@@ -116,12 +118,21 @@ public:
                 continue;
             if (m_steep)
                 runs[step - alongFrom].take(pixelFrom - acrossFrom, pixelTo - 1 - acrossFrom);
-            else
-                for (int pixel = pixelFrom; pixel < pixelTo; ++pixel)
-                    runs[pixel - acrossFrom].take(step - alongFrom, step - alongFrom);
-            float* cell = cells + (step - alongFrom) * alongStride + (pixelFrom - acrossFrom) * acrossStride;
-            for (int pixel = pixelFrom; pixel < pixelTo; ++pixel, cell += acrossStride)
-                *cell += float((std::min(double(pixel + 1), to) - std::max(double(pixel), from)) * weight);
+            // A thin band lays the same number of pixels at every step, those
+            // past its cross-section or the area getting nothing (held to the
+            // area's last pixel), so that how many it meets is no branch to
+            // guess at each step.
+            const int count = std::max(m_reach, pixelTo - pixelFrom);
+            const double held = std::min(to, acrossHigh);
+            float* const line = cells + (step - alongFrom) * alongStride;
+            for (int k = 0; k < count; ++k) {
+                const int pixel = pixelFrom + k;
+                const qsizetype at = std::min(pixel, acrossTo - 1) - acrossFrom;
+                const double share = std::min(double(pixel + 1), held) - std::max(double(pixel), from);
+                line[at * acrossStride] += float(std::max(0.0, share) * weight);
+                if (!m_steep)
+                    runs[at].take(step - alongFrom, step - alongFrom);
+            }
         }
     }
 
@@ -134,6 +145,9 @@ private:
     // Change across per unit along, and half the cross-section.
     double m_slope = 0;
     double m_halfSpan = 0;
+    // The most pixels a cross-section under two pixels meets; 0 for a wider
+    // one.
+    int m_reach = 0;
     // The along range the band covers.
     double m_first = 0;
     double m_last = 0;
