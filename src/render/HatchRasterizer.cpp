@@ -81,7 +81,11 @@ public:
         double last = std::min(double(alongTo), std::ceil(m_last));
         // Only the steps whose cross-section can reach the area's across
         // range; a step more either way, as the pixels themselves decide.
-        if (m_slope != 0) {
+        // A band wholly within that range, as most short pieces are, has
+        // every step there.
+        const double acrossMin = m_steep ? m_left : m_top;
+        const double acrossMax = m_steep ? m_right : m_bottom;
+        if (m_slope != 0 && (acrossMin < acrossFrom || acrossMax > acrossTo)) {
             const double inverse = 1 / m_slope;
             const double a = m_originAlong + (acrossFrom - m_halfSpan - 1 - m_originAcross) * inverse;
             const double b = m_originAlong + (acrossTo + m_halfSpan + 1 - m_originAcross) * inverse;
@@ -93,18 +97,16 @@ public:
         const double acrossLow = acrossFrom;
         const double acrossHigh = acrossTo;
         for (int step = int(first); step < int(last); ++step) {
-            // A whole step, as all but the band's two ends are, samples its
-            // middle at full weight: the same numbers as the general case.
-            double middle = step + 0.5;
-            double weight = 1;
-            if (!(step >= m_first && step + 1 <= m_last)) {
-                const double low = std::max(double(step), m_first);
-                const double high = std::min(double(step + 1), m_last);
-                weight = high - low;
-                if (!(weight > 0))
-                    continue;
-                middle = (low + high) / 2;
-            }
+            // The part of the step the band covers, sampled at its middle:
+            // a whole step, as all but the band's two ends are, comes out at
+            // full weight and at step + 0.5 exactly. No branch tells the ends
+            // apart: a short piece has nearly as many ends as whole steps.
+            const double low = std::max(double(step), m_first);
+            const double high = std::min(double(step + 1), m_last);
+            const double weight = high - low;
+            if (!(weight > 0))
+                continue;
+            const double middle = (low + high) / 2;
             const double centre = m_originAcross + (middle - m_originAlong) * m_slope;
             const double from = centre - m_halfSpan;
             const double to = centre + m_halfSpan;
