@@ -27,6 +27,19 @@ std::vector<QLineF>& sparePieces()
     return spare;
 }
 
+// The larger and the smaller of two values, written as the processor's own
+// max and min take them, so that the compiler makes no branch of them in the
+// loops below, where which one wins changes from step to step.
+double larger(double a, double b)
+{
+    return a > b ? a : b;
+}
+
+double smaller(double a, double b)
+{
+    return a < b ? a : b;
+}
+
 // One band in device pixels, walked along its longer direction ("along": y
 // for a steep band, x for a shallow one) one pixel at a time, its ends cut
 // square to that direction. Each step samples the band across at the
@@ -101,21 +114,20 @@ public:
             // a whole step, as all but the band's two ends are, comes out at
             // full weight and at step + 0.5 exactly. No branch tells the ends
             // apart: a short piece has nearly as many ends as whole steps.
-            const double low = std::max(double(step), m_first);
-            const double high = std::min(double(step + 1), m_last);
+            const double low = larger(double(step), m_first);
+            const double high = smaller(double(step + 1), m_last);
             const double weight = high - low;
             if (!(weight > 0))
                 continue;
             const double middle = (low + high) / 2;
             const double centre = m_originAcross + (middle - m_originAlong) * m_slope;
-            const double from = centre - m_halfSpan;
-            const double to = centre + m_halfSpan;
-            // The pixels `from` and `to` fall in, held to the area: within
-            // it both are at least zero, so truncation rounds them down, and
-            // a compare spares the rounding calls.
-            const int pixelFrom = from < acrossLow ? acrossFrom : from >= acrossHigh ? acrossTo : int(from);
-            const int truncatedTo = to <= acrossLow ? acrossFrom : to > acrossHigh ? acrossTo : int(to);
-            const int pixelTo = truncatedTo + (to > acrossLow && to <= acrossHigh && to > truncatedTo);
+            // The cross-section, held to the area: within it both ends are at
+            // least zero, so truncation rounds them down, and a compare up.
+            const double from = smaller(larger(centre - m_halfSpan, acrossLow), acrossHigh);
+            const double to = smaller(larger(centre + m_halfSpan, acrossLow), acrossHigh);
+            const int pixelFrom = int(from);
+            const int truncatedTo = int(to);
+            const int pixelTo = truncatedTo + (to > truncatedTo);
             if (pixelFrom >= pixelTo)
                 continue;
             if (m_steep)
@@ -125,13 +137,12 @@ public:
             // area's last pixel), so that how many it meets is no branch to
             // guess at each step.
             const int count = std::max(m_reach, pixelTo - pixelFrom);
-            const double held = std::min(to, acrossHigh);
             float* const line = cells + (step - alongFrom) * alongStride;
             for (int k = 0; k < count; ++k) {
                 const int pixel = pixelFrom + k;
                 const qsizetype at = std::min(pixel, acrossTo - 1) - acrossFrom;
-                const double share = std::min(double(pixel + 1), held) - std::max(double(pixel), from);
-                line[at * acrossStride] += float(std::max(0.0, share) * weight);
+                const double share = smaller(double(pixel + 1), to) - larger(double(pixel), from);
+                line[at * acrossStride] += float(larger(share, 0) * weight);
                 if (!m_steep)
                     runs[at].take(step - alongFrom, step - alongFrom);
             }
