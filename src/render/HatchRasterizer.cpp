@@ -141,8 +141,10 @@ public:
             for (int k = 0; k < count; ++k) {
                 const int pixel = pixelFrom + k;
                 const qsizetype at = std::min(pixel, acrossTo - 1) - acrossFrom;
-                const double share = smaller(double(pixel + 1), to) - larger(double(pixel), from);
-                line[at * acrossStride] += float(larger(share, 0) * weight);
+                // Nothing, not less, for a pixel at or past the far end.
+                const double left = pixel;
+                const double share = larger(smaller(left + 1, to), left) - larger(left, from);
+                line[at * acrossStride] += float(share * weight);
                 if (!m_steep)
                     runs[at].take(step - alongFrom, step - alongFrom);
             }
