@@ -45,6 +45,8 @@ public:
     // end excluded), a float a pixel from `coverage` on: what `row` with a
     // callback lays, four pixels at a time where the processor can.
     void coverageRow(int y, int from, int to, const float* coverage);
+    // Lays the same coverage over all of row `y`'s pixels `from` to `to`.
+    void evenRow(int y, int from, int to, float coverage);
 
     // Lays the coverage of row `y`'s pixels `from` to `to` (device
     // columns, end excluded), which `next()` gives left to right, one call

@@ -151,10 +151,8 @@ void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color)
         for (const RowRuns::Run& run : m_runs[size_t(r)].ordered()) {
             const int from = std::min(run.from, m_width);
             const int to = std::min(run.to, m_width);
-            if (at < from && std::abs(sum) >= kBareSum) {
-                std::fill(coverage + at, coverage + from, float(std::min(1.0, std::abs(sum))));
-                blend.coverageRow(y, origin.x() + at, origin.x() + from, coverage + at);
-            }
+            if (at < from && std::abs(sum) >= kBareSum)
+                blend.evenRow(y, origin.x() + at, origin.x() + from, float(std::min(1.0, std::abs(sum))));
             for (int x = from; x < to; ++x) {
                 sum += row[x];
                 coverage[x] = float(std::min(1.0, std::abs(sum)));

@@ -131,10 +131,11 @@ TEST(CoverageBlend, OtherImageFormatsGetTheSamePicture)
 }
 
 
-// A row of coverage given as floats lays exactly the pixels the same
-// coverage given pixel by pixel does: bare, faint, whole and over-full
-// coverage, over translucent pixels, through a clip, at an opacity, in
-// stretches of every length around the four pixels laid at a time.
+// A row of coverage given as floats, or one coverage for a whole row, lays
+// exactly the pixels the same coverage given pixel by pixel does: bare,
+// faint, whole and over-full coverage, over translucent pixels, through a
+// clip, at an opacity, in stretches of every length around the four pixels
+// laid at a time.
 TEST(CoverageBlend, RowsOfCoverageLayWhatPixelByPixelDoes)
 {
     const QRegion clip = QRegion(0, 0, 70, 45) + QRegion(75, 0, 30, 45) + QRegion(3, 45, 110, 45);
@@ -171,8 +172,13 @@ TEST(CoverageBlend, RowsOfCoverageLayWhatPixelByPixelDoes)
                 const int from = y % 9;
                 const int to = kWidth - (y * 7) % 13;
                 const float* next = coverage.data();
-                pixelBlend.row(y, from, to, [&] { return *next++; });
-                rowBlend.coverageRow(y, from, to, coverage.data());
+                // Every third row one coverage throughout.
+                const bool even = y % 3 == 0;
+                pixelBlend.row(y, from, to, [&] { return even ? coverage[0] : *next++; });
+                if (even)
+                    rowBlend.evenRow(y, from, to, coverage[0]);
+                else
+                    rowBlend.coverageRow(y, from, to, coverage.data());
             }
         }
         pixelPainter.end();
