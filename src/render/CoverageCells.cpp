@@ -66,8 +66,13 @@ void CoverageCells::edge(QPointF p, QPointF q)
 
 void CoverageCells::polygon(const QPointF* points, int count)
 {
-    for (int i = 0; i < count; ++i)
-        edge(points[i], points[(i + 1) % count]);
+    if (count <= 0)
+        return;
+    // The closing edge apart: a remainder per edge costs a division, and a
+    // dot's edges are a fraction of a pixel each.
+    for (int i = 0; i + 1 < count; ++i)
+        edge(points[i], points[i + 1]);
+    edge(points[count - 1], points[0]);
 }
 
 // Both x within [0, width]: the area right of the edge in each pixel it
@@ -86,46 +91,58 @@ void CoverageCells::line(double x0, double y0, double x1, double y1)
     const double bottom = std::min(double(m_rows), y1);
     if (top >= bottom)
         return;
+    // An edge within one row, as most of a small polygon's are, is walked
+    // from end to end without its slope.
+    if (y0 >= 0 && y1 <= m_rows && y1 <= std::floor(y0) + 1) {
+        cross(int(y0), x0, x1, y1 - y0, direction);
+        return;
+    }
     const double dxdy = (x1 - x0) / (y1 - y0);
     double x = std::clamp(x0 + (top - y0) * dxdy, 0.0, double(m_width));
     for (int y = int(top); y < bottom; ++y) {
-        double* cells = cellsOf(y);
         const double dy = std::min(double(y + 1), bottom) - std::max(double(y), top);
         const double next = std::clamp(x + dxdy * dy, 0.0, double(m_width));
-        const double d = dy * direction;
-        const double left = std::min(x, next);
-        const double right = std::max(x, next);
-        // Both at least zero: truncation rounds down, and a compare up.
-        const int l = int(left);
-        const double leftFloor = l;
-        const int truncatedRight = int(right);
-        const int r = truncatedRight + (right > truncatedRight);
-        m_runs[size_t(y)].take(l, std::max(r, l + 1));
-        if (r <= l + 1) {
-            const double middle = 0.5 * (x + next) - leftFloor;
-            cells[l] += (d - d * middle);
-            cells[l + 1] += (d * middle);
-        } else {
-            const double s = 1 / (right - left);
-            const double leftPart = left - leftFloor;
-            const double first = 0.5 * s * (1 - leftPart) * (1 - leftPart);
-            const double rightPart = right - r + 1;
-            const double last = 0.5 * s * rightPart * rightPart;
-            cells[l] += (d * first);
-            if (r == l + 2) {
-                cells[l + 1] += (d * (1 - first - last));
-            } else {
-                const double second = s * (1.5 - leftPart);
-                cells[l + 1] += (d * (second - first));
-                for (int k = l + 2; k < r - 1; ++k)
-                    cells[k] += (d * s);
-                const double beforeLast = second + (r - l - 3) * s;
-                cells[r - 1] += (d * (1 - beforeLast - last));
-            }
-            cells[r] += (d * last);
-        }
+        cross(y, x, next, dy, direction);
         x = next;
     }
+}
+
+// Row `y` crossed `dy` high from `x` to `next`.
+void CoverageCells::cross(int y, double x, double next, double dy, double direction)
+{
+    double* cells = cellsOf(y);
+    const double d = dy * direction;
+    const double left = std::min(x, next);
+    const double right = std::max(x, next);
+    // Both at least zero: truncation rounds down, and a compare up.
+    const int l = int(left);
+    const double leftFloor = l;
+    const int truncatedRight = int(right);
+    const int r = truncatedRight + (right > truncatedRight);
+    m_runs[size_t(y)].take(l, std::max(r, l + 1));
+    if (r <= l + 1) {
+        const double middle = 0.5 * (x + next) - leftFloor;
+        cells[l] += (d - d * middle);
+        cells[l + 1] += (d * middle);
+        return;
+    }
+    const double s = 1 / (right - left);
+    const double leftPart = left - leftFloor;
+    const double first = 0.5 * s * (1 - leftPart) * (1 - leftPart);
+    const double rightPart = right - r + 1;
+    const double last = 0.5 * s * rightPart * rightPart;
+    cells[l] += (d * first);
+    if (r == l + 2) {
+        cells[l + 1] += (d * (1 - first - last));
+    } else {
+        const double second = s * (1.5 - leftPart);
+        cells[l + 1] += (d * (second - first));
+        for (int k = l + 2; k < r - 1; ++k)
+            cells[k] += (d * s);
+        const double beforeLast = second + (r - l - 3) * s;
+        cells[r - 1] += (d * (1 - beforeLast - last));
+    }
+    cells[r] += (d * last);
 }
 
 void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color)

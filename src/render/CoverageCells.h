@@ -40,6 +40,7 @@ public:
 private:
     double* cellsOf(int r) { return m_cells.data() + size_t(r) * m_stride; }
     void line(double x0, double y0, double x1, double y1);
+    void cross(int y, double x, double next, double dy, double direction);
     void clear();
 
     int m_width = 0;
