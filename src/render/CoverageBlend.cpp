@@ -57,21 +57,13 @@ QImage* CoverageBlend::imageBehind(const QPainter& painter)
 
 void CoverageBlend::coverageRow(int y, int from, int to, const float* coverage)
 {
-    if (!m_picture.empty() || y < m_top || y > m_bottom) {
+    if (!m_picture.empty()) {
         row(y, from, to, [&coverage] { return *coverage++; });
         return;
     }
-    QRgb* line = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
-    for (const QRect& r : m_clip) {
-        if (y < r.top() || y > r.bottom())
-            continue;
-        const int left = std::max(from, r.left());
-        const int right = std::min(to, r.right() + 1);
-        if (left >= to)
-            break;
-        if (left < right)
-            layCoverage(line + left, coverage + (left - from), right - left);
-    }
+    forEachClipped(y, from, to, [&](QRgb* line, int left, int right) {
+        layCoverage(line + left, coverage + (left - from), right - left);
+    });
 }
 
 #if defined(__SSE2__)
@@ -124,25 +116,18 @@ void CoverageBlend::layCoverage(QRgb* to, const float* coverage, int count) cons
 
 void CoverageBlend::evenRow(int y, int from, int to, float coverage)
 {
-    if (!m_picture.empty() || y < m_top || y > m_bottom) {
+    if (!m_picture.empty()) {
         row(y, from, to, [coverage] { return coverage; });
         return;
     }
     const QRgb s = m_color->at(coverage);
     if (s == 0)
         return;
-    QRgb* line = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
-    for (const QRect& r : m_clip) {
-        if (y < r.top() || y > r.bottom())
-            continue;
-        const int left = std::max(from, r.left());
-        const int right = std::min(to, r.right() + 1);
-        if (left >= to)
-            break;
+    forEachClipped(y, from, to, [&](QRgb* line, int left, int right) {
         // An opaque colour at full coverage covers, as a solid span.
         if (qAlpha(s) == 255) {
-            std::fill(line + left, line + std::max(left, right), s);
-            continue;
+            std::fill(line + left, line + right, s);
+            return;
         }
         int x = left;
 #if defined(__SSE2__)
@@ -152,7 +137,7 @@ void CoverageBlend::evenRow(int y, int from, int to, float coverage)
 #endif
         for (; x < right; ++x)
             blend(line[x], s);
-    }
+    });
 }
 
 CoverageBlend::~CoverageBlend()

@@ -60,10 +60,24 @@ public:
                 out[x] = m_color->at(float(next()));
             return;
         }
+        int x = from;
+        forEachClipped(y, from, to, [&](QRgb* line, int left, int right) {
+            for (; x < left; ++x)
+                next();
+            for (; x < right; ++x)
+                blend(line[x], m_color->at(float(next())));
+        });
+    }
+
+private:
+    // Calls `lay(line, left, right)` for each stretch of row `y`'s pixels
+    // `from` to `to` within the clip, left to right, `line` the row's pixels.
+    template <class Lay>
+    void forEachClipped(int y, int from, int to, Lay&& lay)
+    {
         if (y < m_top || y > m_bottom)
             return;
         QRgb* line = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
-        int x = from;
         // The clip's rectangles lie in bands of rows, left to right within
         // a band, never overlapping.
         for (const QRect& r : m_clip) {
@@ -74,14 +88,11 @@ public:
             // The rest of the band lies further right, past the pixels given.
             if (left >= to)
                 break;
-            for (; x < left; ++x)
-                next();
-            for (; x < right; ++x)
-                blend(line[x], m_color->at(float(next())));
+            if (left < right)
+                lay(line, left, right);
         }
     }
 
-private:
     // Lays `count` pixels of `coverage` in this colour over `to`.
     void layCoverage(QRgb* to, const float* coverage, int count) const;
 

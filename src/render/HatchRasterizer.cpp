@@ -82,13 +82,25 @@ public:
     // it lays coverage in to the runs of each row of `area`.
     void addTo(float* cells, RowRuns* runs, const QRect& area) const
     {
+        if (m_steep)
+            walk<true>(cells, runs, area);
+        else
+            walk<false>(cells, runs, area);
+    }
+
+private:
+    // The walk for a steep band or a shallow one, each compiled on its own:
+    // which way the cells lie is then no variable within the steps.
+    template <bool Steep>
+    void walk(float* cells, RowRuns* runs, const QRect& area) const
+    {
         // The along and across ranges of `area`, in the band's own terms.
-        const int alongFrom = m_steep ? area.top() : area.left();
-        const int alongTo = alongFrom + (m_steep ? area.height() : area.width());
-        const int acrossFrom = m_steep ? area.left() : area.top();
-        const int acrossTo = acrossFrom + (m_steep ? area.width() : area.height());
-        const qsizetype alongStride = m_steep ? area.width() : 1;
-        const qsizetype acrossStride = m_steep ? 1 : area.width();
+        const int alongFrom = Steep ? area.top() : area.left();
+        const int alongTo = alongFrom + (Steep ? area.height() : area.width());
+        const int acrossFrom = Steep ? area.left() : area.top();
+        const int acrossTo = acrossFrom + (Steep ? area.width() : area.height());
+        const qsizetype alongStride = Steep ? area.width() : 1;
+        const qsizetype acrossStride = Steep ? 1 : area.width();
 
         double first = std::max(double(alongFrom), std::floor(m_first));
         double last = std::min(double(alongTo), std::ceil(m_last));
@@ -96,8 +108,8 @@ public:
         // range; a step more either way, as the pixels themselves decide.
         // A band wholly within that range, as most short pieces are, has
         // every step there.
-        const double acrossMin = m_steep ? m_left : m_top;
-        const double acrossMax = m_steep ? m_right : m_bottom;
+        const double acrossMin = Steep ? m_left : m_top;
+        const double acrossMax = Steep ? m_right : m_bottom;
         if (m_slope != 0 && (acrossMin < acrossFrom || acrossMax > acrossTo)) {
             const double inverse = 1 / m_slope;
             const double a = m_originAlong + (acrossFrom - m_halfSpan - 1 - m_originAcross) * inverse;
@@ -130,7 +142,7 @@ public:
             const int pixelTo = truncatedTo + (to > truncatedTo);
             if (pixelFrom >= pixelTo)
                 continue;
-            if (m_steep)
+            if constexpr (Steep)
                 runs[step - alongFrom].take(pixelFrom - acrossFrom, pixelTo - 1 - acrossFrom);
             // A thin band lays the same number of pixels at every step, those
             // past its cross-section or the area getting nothing (held to the
@@ -145,13 +157,12 @@ public:
                 const double left = pixel;
                 const double share = larger(smaller(left + 1, to), left) - larger(left, from);
                 line[at * acrossStride] += float(share * weight);
-                if (!m_steep)
+                if constexpr (!Steep)
                     runs[at].take(step - alongFrom, step - alongFrom);
             }
         }
     }
 
-private:
     bool m_steep;
     // The band's first end across and along: x and y for a steep band, y
     // and x for a shallow one.
