@@ -122,7 +122,7 @@ private:
         const double acrossLow = acrossFrom;
         const double acrossHigh = acrossTo;
         for (int step = int(first); step < int(last); ++step) {
-            // The part of the step the band covers, sampled at its middle:
+            // The stretch of the step the band covers, sampled at its middle:
             // a whole step, as all but the band's two ends are, comes out at
             // full weight and at step + 0.5 exactly. No branch tells the ends
             // apart: a short piece has nearly as many ends as whole steps.
