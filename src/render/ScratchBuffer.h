@@ -11,9 +11,9 @@ namespace korvel {
 constexpr std::size_t kKeptScratch = std::size_t(1) << 16;
 
 template <class T>
-void releaseScratch(std::vector<T>& scratch)
+void releaseScratch(std::vector<T>& scratch, std::size_t kept = kKeptScratch)
 {
-    if (scratch.capacity() > kKeptScratch)
+    if (scratch.capacity() > kept)
         std::vector<T>().swap(scratch);
 }
 

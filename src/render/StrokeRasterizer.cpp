@@ -103,12 +103,16 @@ SparePoints& sparePoints()
     return spare;
 }
 
+// Points and outlines a thread keeps between strokes: as many as an
+// element's stroke has before it is cut to the area drawn.
+constexpr size_t kKeptPoints = 4096;
+
 // What one stroke's draw works with, kept by its thread for the next: the
 // outlines of its pieces, and for each strip the pieces that reach it and
 // the columns they reach. A strip's entry is an outline kept here or, past
-// as many as a thread keeps, marked by kOutlineAgain, the index of the
-// piece's first point, outlined again where drawn: a huge scribble's draw
-// holds no outline per piece.
+// kKeptPoints of them, marked by kOutlineAgain, the index of the piece's
+// first point, outlined again where drawn: a huge scribble's draw holds no
+// outline per piece.
 constexpr quint32 kOutlineAgain = quint32(1) << 31;
 
 struct StripScratch {
@@ -117,11 +121,17 @@ struct StripScratch {
     std::vector<double> lefts;
     std::vector<double> rights;
 
+    // Keeps no more than a small stroke's strips need.
     void release()
     {
-        releaseScratch(outlines);
-        for (std::vector<quint32>& strip : pieces)
-            releaseScratch(strip);
+        releaseScratch(outlines, kKeptPoints);
+        size_t kept = 0;
+        for (const std::vector<quint32>& strip : pieces)
+            kept += strip.capacity();
+        if (kept > kKeptScratch)
+            std::vector<std::vector<quint32>>().swap(pieces);
+        releaseScratch(lefts, kKeptPoints);
+        releaseScratch(rights, kKeptPoints);
     }
 };
 
@@ -151,8 +161,8 @@ StrokeRasterizer::Polyline::Polyline(const QTransform& toDevice)
 
 StrokeRasterizer::Polyline::~Polyline()
 {
-    releaseScratch(m_points);
-    if (m_starts.capacity() > kKeptScratch)
+    releaseScratch(m_points, kKeptPoints);
+    if (m_starts.capacity() > kKeptPoints)
         std::vector<bool>().swap(m_starts);
     m_points.swap(sparePoints().points);
     m_starts.swap(sparePoints().starts);
@@ -238,7 +248,7 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
         const int first = stripOf(box.top());
         const int last = stripOf(box.bottom());
         quint32 entry = quint32(i) | kOutlineAgain;
-        if (outlines.size() < kKeptScratch) {
+        if (outlines.size() < kKeptPoints) {
             entry = quint32(outlines.size());
             outlines.push_back(o);
         }
