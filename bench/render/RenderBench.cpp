@@ -182,18 +182,35 @@ Kind kindOf(const KorvelElement& e)
     }
 }
 
+struct Drawn {
+    const KorvelElement* element;
+    std::shared_ptr<const ElementShape> shape;
+};
+
+// The drawing's elements of `kind` and, unless 0, stroke `width`, with
+// their made shapes.
+std::vector<Drawn> drawnOfKind(int count, Kind kind, int width)
+{
+    std::vector<Drawn> drawn;
+    for (const KorvelElement& e : drawing(count).elements)
+        if (kindOf(e) == kind && (width == 0 || e.strokeWidth == double(width)))
+            drawn.push_back({&e, RenderCache::shared().shape(e)});
+    return drawn;
+}
+
+void reportPerElement(benchmark::State& state, Kind kind, size_t elements)
+{
+    state.SetLabel(kKindNames[int(kind)]);
+    state.counters["elements"] = double(elements);
+    state.counters["per_element"] = benchmark::Counter(
+        double(elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_DrawCostByKind(benchmark::State& state)
 {
     const int count = 10000;
     const Kind kind = Kind(state.range(0));
-    struct Drawn {
-        const KorvelElement* element;
-        std::shared_ptr<const ElementShape> shape;
-    };
-    std::vector<Drawn> drawn;
-    for (const KorvelElement& e : drawing(count).elements)
-        if (kindOf(e) == kind && (state.range(1) == 0 || e.strokeWidth == double(state.range(1))))
-            drawn.push_back({&e, RenderCache::shared().shape(e)});
+    const std::vector<Drawn> drawn = drawnOfKind(count, kind, int(state.range(1)));
     QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::white);
     const QTransform fit = fitTransform(drawing(count).area);
@@ -206,10 +223,37 @@ void BM_DrawCostByKind(benchmark::State& state)
     draw();
     for (auto _ : state)
         draw();
-    state.SetLabel(kKindNames[int(kind)]);
-    state.counters["elements"] = double(drawn.size());
-    state.counters["per_element"] = benchmark::Counter(
-        double(drawn.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportPerElement(state, kind, drawn.size());
+}
+
+// As above, but every element drawn at the fitted zoom into the corner of
+// one small picture, which stays in the processor's cache: the rasterizers'
+// own work without a full frame's scattered misses, and steadier than it on
+// a loaded machine.
+void BM_RasterCostByKind(benchmark::State& state)
+{
+    const int count = 10000;
+    const Kind kind = Kind(state.range(0));
+    const std::vector<Drawn> drawn = drawnOfKind(count, kind, 0);
+    const double zoom = fitTransform(drawing(count).area).m11();
+    std::vector<QTransform> placed;
+    for (const Drawn& d : drawn) {
+        const QRectF box = ElementExtent::painted(*d.element, *d.shape).value_or(QRectF());
+        placed.push_back(QTransform::fromTranslate(-box.left(), -box.top()) * QTransform::fromScale(zoom, zoom));
+    }
+    QImage corner(256, 256, QImage::Format_ARGB32_Premultiplied);
+    corner.fill(Qt::white);
+    const auto draw = [&] {
+        QPainter painter(&corner);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            painter.setTransform(placed[i]);
+            ElementRenderer::drawElement(*drawn[i].element, *drawn[i].shape, painter, nullptr);
+        }
+    };
+    draw();
+    for (auto _ : state)
+        draw();
+    reportPerElement(state, kind, drawn.size());
 }
 
 void BM_ExportPng(benchmark::State& state)
@@ -279,6 +323,7 @@ BENCHMARK(korvel::BM_FrameCold)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchma
 BENCHMARK(korvel::BM_FrameWarm)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_WarmFrameAgainstOutlineStrokes)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_DrawCostByKind)->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(korvel::BM_RasterCostByKind)->DenseRange(0, 7, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_ExportPng)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_ExportSvg)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(korvel::BM_PngExportAgainstRsvgConvert)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,11 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QRegion>
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvel {
 
@@ -48,6 +53,91 @@ QImage* CoverageBlend::imageBehind(const QPainter& painter)
     auto* image = static_cast<QImage*>(device);
     const QImage::Format format = image->format();
     return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ? image : nullptr;
+}
+
+void CoverageBlend::coverageRow(int y, int from, int to, const float* coverage)
+{
+    if (!m_picture.empty()) {
+        row(y, from, to, [&coverage] { return *coverage++; });
+        return;
+    }
+    forEachClipped(y, from, to, [&](QRgb* line, int left, int right) {
+        layCoverage(line + left, coverage + (left - from), right - left);
+    });
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// Lays four premultiplied pixels `s` over those at `at`, each channel in a
+// 16-bit lane, with the products and rounding of the pixel-by-pixel blend.
+void layQuadOver(__m128i* at, __m128i s)
+{
+    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
+    const __m128i rounding = _mm_set1_epi16(0x80);
+    const auto scaled = [&](__m128i lanes, __m128i alpha) {
+        lanes = _mm_mullo_epi16(lanes, alpha);
+        return _mm_add_epi16(_mm_add_epi16(lanes, _mm_srli_epi16(lanes, 8)), rounding);
+    };
+    const __m128i d = _mm_loadu_si128(at);
+    __m128i alpha = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i redBlue = _mm_srli_epi16(scaled(_mm_and_si128(d, lowBytes), alpha), 8);
+    const __m128i alphaGreen = _mm_andnot_si128(lowBytes, scaled(_mm_srli_epi16(d, 8), alpha));
+    _mm_storeu_si128(at, _mm_add_epi32(s, _mm_or_si128(redBlue, alphaGreen)));
+}
+
+} // namespace
+#endif
+
+void CoverageBlend::layCoverage(QRgb* to, const float* coverage, int count) const
+{
+    int i = 0;
+#if defined(__SSE2__)
+    // Coverage to a step of the colour table as at() does, in floats.
+    const __m128 one = _mm_set1_ps(1.f);
+    const __m128 steps = _mm_set1_ps(255.f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i none = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128 c = _mm_min_ps(_mm_loadu_ps(coverage + i), one);
+        alignas(16) qint32 index[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, steps), half)));
+        const __m128i s = _mm_setr_epi32(qint32(m_color->atStep(index[0])), qint32(m_color->atStep(index[1])),
+            qint32(m_color->atStep(index[2])), qint32(m_color->atStep(index[3])));
+        // Bare pixels between a row's bands change nothing.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, none)) != 0xffff)
+            layQuadOver(reinterpret_cast<__m128i*>(to + i), s);
+    }
+#endif
+    for (; i < count; ++i)
+        blend(to[i], m_color->at(coverage[i]));
+}
+
+void CoverageBlend::evenRow(int y, int from, int to, float coverage)
+{
+    if (!m_picture.empty()) {
+        row(y, from, to, [coverage] { return coverage; });
+        return;
+    }
+    const QRgb s = m_color->at(coverage);
+    if (s == 0)
+        return;
+    forEachClipped(y, from, to, [&](QRgb* line, int left, int right) {
+        // An opaque colour at full coverage covers, as a solid span.
+        if (qAlpha(s) == 255) {
+            std::fill(line + left, line + right, s);
+            return;
+        }
+        int x = left;
+#if defined(__SSE2__)
+        const __m128i quad = _mm_set1_epi32(qint32(s));
+        for (; x + 4 <= right; x += 4)
+            layQuadOver(reinterpret_cast<__m128i*>(line + x), quad);
+#endif
+        for (; x < right; ++x)
+            blend(line[x], s);
+    });
 }
 
 CoverageBlend::~CoverageBlend()

@@ -41,6 +41,13 @@ public:
             blend(to[i], from[i]);
     }
 
+    // Lays the coverage of row `y`'s pixels `from` to `to` (device columns,
+    // end excluded), a float a pixel from `coverage` on: what `row` with a
+    // callback lays, four pixels at a time where the processor can.
+    void coverageRow(int y, int from, int to, const float* coverage);
+    // Lays the same coverage over all of row `y`'s pixels `from` to `to`.
+    void evenRow(int y, int from, int to, float coverage);
+
     // Lays the coverage of row `y`'s pixels `from` to `to` (device
     // columns, end excluded), which `next()` gives left to right, one call
     // per pixel until the last one that can show.
@@ -53,10 +60,24 @@ public:
                 out[x] = m_color->at(float(next()));
             return;
         }
+        int x = from;
+        forEachClipped(y, from, to, [&](QRgb* line, int left, int right) {
+            for (; x < left; ++x)
+                next();
+            for (; x < right; ++x)
+                blend(line[x], m_color->at(float(next())));
+        });
+    }
+
+private:
+    // Calls `lay(line, left, right)` for each stretch of row `y`'s pixels
+    // `from` to `to` within the clip, left to right, `line` the row's pixels.
+    template <class Lay>
+    void forEachClipped(int y, int from, int to, Lay&& lay)
+    {
         if (y < m_top || y > m_bottom)
             return;
         QRgb* line = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
-        int x = from;
         // The clip's rectangles lie in bands of rows, left to right within
         // a band, never overlapping.
         for (const QRect& r : m_clip) {
@@ -67,14 +88,14 @@ public:
             // The rest of the band lies further right, past the pixels given.
             if (left >= to)
                 break;
-            for (; x < left; ++x)
-                next();
-            for (; x < right; ++x)
-                blend(line[x], m_color->at(float(next())));
+            if (left < right)
+                lay(line, left, right);
         }
     }
 
-private:
+    // Lays `count` pixels of `coverage` in this colour over `to`.
+    void layCoverage(QRgb* to, const float* coverage, int count) const;
+
     // Source over, rounded as Qt's own blend of premultiplied pixels.
     static void blend(QRgb& d, QRgb s)
     {

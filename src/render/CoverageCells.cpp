@@ -66,8 +66,13 @@ void CoverageCells::edge(QPointF p, QPointF q)
 
 void CoverageCells::polygon(const QPointF* points, int count)
 {
-    for (int i = 0; i < count; ++i)
-        edge(points[i], points[(i + 1) % count]);
+    if (count <= 0)
+        return;
+    // The closing edge apart: a remainder per edge costs a division, and a
+    // dot's edges are a fraction of a pixel each.
+    for (int i = 0; i + 1 < count; ++i)
+        edge(points[i], points[i + 1]);
+    edge(points[count - 1], points[0]);
 }
 
 // Both x within [0, width]: the area right of the edge in each pixel it
@@ -86,55 +91,70 @@ void CoverageCells::line(double x0, double y0, double x1, double y1)
     const double bottom = std::min(double(m_rows), y1);
     if (top >= bottom)
         return;
+    // An edge within one row, as most of a small polygon's are, is walked
+    // from end to end without its slope.
+    if (y0 >= 0 && y1 <= m_rows && y1 <= std::floor(y0) + 1) {
+        cross(int(y0), x0, x1, y1 - y0, direction);
+        return;
+    }
     const double dxdy = (x1 - x0) / (y1 - y0);
     double x = std::clamp(x0 + (top - y0) * dxdy, 0.0, double(m_width));
     for (int y = int(top); y < bottom; ++y) {
-        double* cells = cellsOf(y);
         const double dy = std::min(double(y + 1), bottom) - std::max(double(y), top);
         const double next = std::clamp(x + dxdy * dy, 0.0, double(m_width));
-        const double d = dy * direction;
-        const double left = std::min(x, next);
-        const double right = std::max(x, next);
-        // Both at least zero: truncation rounds down, and a compare up.
-        const int l = int(left);
-        const double leftFloor = l;
-        const int truncatedRight = int(right);
-        const int r = truncatedRight + (right > truncatedRight);
-        m_runs[size_t(y)].take(l, std::max(r, l + 1));
-        if (r <= l + 1) {
-            const double middle = 0.5 * (x + next) - leftFloor;
-            cells[l] += (d - d * middle);
-            cells[l + 1] += (d * middle);
-        } else {
-            const double s = 1 / (right - left);
-            const double leftPart = left - leftFloor;
-            const double first = 0.5 * s * (1 - leftPart) * (1 - leftPart);
-            const double rightPart = right - r + 1;
-            const double last = 0.5 * s * rightPart * rightPart;
-            cells[l] += (d * first);
-            if (r == l + 2) {
-                cells[l + 1] += (d * (1 - first - last));
-            } else {
-                const double second = s * (1.5 - leftPart);
-                cells[l + 1] += (d * (second - first));
-                for (int k = l + 2; k < r - 1; ++k)
-                    cells[k] += (d * s);
-                const double beforeLast = second + (r - l - 3) * s;
-                cells[r - 1] += (d * (1 - beforeLast - last));
-            }
-            cells[r] += (d * last);
-        }
+        cross(y, x, next, dy, direction);
         x = next;
     }
 }
 
-void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color) const
+// Row `y` crossed `dy` high from `x` to `next`.
+void CoverageCells::cross(int y, double x, double next, double dy, double direction)
+{
+    double* cells = cellsOf(y);
+    const double d = dy * direction;
+    const double left = std::min(x, next);
+    const double right = std::max(x, next);
+    // Both at least zero: truncation rounds down, and a compare up.
+    const int l = int(left);
+    const double leftFloor = l;
+    const int truncatedRight = int(right);
+    const int r = truncatedRight + (right > truncatedRight);
+    m_runs[size_t(y)].take(l, std::max(r, l + 1));
+    if (r <= l + 1) {
+        const double middle = 0.5 * (x + next) - leftFloor;
+        cells[l] += (d - d * middle);
+        cells[l + 1] += (d * middle);
+        return;
+    }
+    const double s = 1 / (right - left);
+    const double leftPart = left - leftFloor;
+    const double first = 0.5 * s * (1 - leftPart) * (1 - leftPart);
+    const double rightPart = right - r + 1;
+    const double last = 0.5 * s * rightPart * rightPart;
+    cells[l] += (d * first);
+    if (r == l + 2) {
+        cells[l + 1] += (d * (1 - first - last));
+    } else {
+        const double second = s * (1.5 - leftPart);
+        cells[l + 1] += (d * (second - first));
+        for (int k = l + 2; k < r - 1; ++k)
+            cells[k] += (d * s);
+        const double beforeLast = second + (r - l - 3) * s;
+        cells[r - 1] += (d * (1 - beforeLast - last));
+    }
+    cells[r] += (d * last);
+}
+
+void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color)
 {
     if (m_width == 0 || m_rows == 0)
         return;
     CoverageBlend blend(painter, color, QRect(origin, QSize(m_width, m_rows)));
     if (blend.isEmpty())
         return;
+    if (m_row.size() < size_t(m_width))
+        m_row.resize(size_t(m_width));
+    float* const coverage = m_row.data();
     for (int r = 0; r < m_rows; ++r) {
         if (m_runs[size_t(r)].isEmpty())
             continue;
@@ -148,18 +168,15 @@ void CoverageCells::paint(QPainter& painter, QPoint origin, const QColor& color)
         for (const RowRuns::Run& run : m_runs[size_t(r)].ordered()) {
             const int from = std::min(run.from, m_width);
             const int to = std::min(run.to, m_width);
-            if (at < from && std::abs(sum) >= kBareSum) {
-                const double held = std::min(1.0, std::abs(sum));
-                blend.row(y, origin.x() + at, origin.x() + from, [held] { return held; });
+            if (at < from && std::abs(sum) >= kBareSum)
+                blend.evenRow(y, origin.x() + at, origin.x() + from, float(std::min(1.0, std::abs(sum))));
+            for (int x = from; x < to; ++x) {
+                sum += row[x];
+                coverage[x] = float(std::min(1.0, std::abs(sum)));
             }
-            const double* cell = row + from;
-            blend.row(y, origin.x() + from, origin.x() + to, [&] {
-                sum += *cell++;
-                return std::min(1.0, std::abs(sum));
-            });
-            // The blend stops at the clip's last column; the sum goes on.
-            for (; cell < row + run.to; ++cell)
-                sum += *cell;
+            blend.coverageRow(y, origin.x() + from, origin.x() + to, coverage + from);
+            for (int x = to; x < run.to; ++x)
+                sum += row[x];
             at = to;
         }
     }
@@ -170,6 +187,8 @@ void CoverageCells::trim()
     clear();
     if (m_cells.capacity() > kKeptCells)
         std::vector<double>().swap(m_cells);
+    if (m_row.capacity() > kKeptCells)
+        std::vector<float>().swap(m_row);
     m_width = 0;
     m_rows = 0;
 }

@@ -31,7 +31,7 @@ public:
     // Paints the block in `color` by coverage, its top left at `origin` in
     // the painter's coordinates (device pixels), through its clip and at
     // its opacity; pixels no edge came near are not visited.
-    void paint(QPainter& painter, QPoint origin, const QColor& color) const;
+    void paint(QPainter& painter, QPoint origin, const QColor& color);
 
     // Lets go of storage grown past what a small shape needs, so that a
     // thread kept for later holds no picture-wide strip.
@@ -40,6 +40,7 @@ public:
 private:
     double* cellsOf(int r) { return m_cells.data() + size_t(r) * m_stride; }
     void line(double x0, double y0, double x1, double y1);
+    void cross(int y, double x, double next, double dy, double direction);
     void clear();
 
     int m_width = 0;
@@ -48,6 +49,8 @@ private:
     // Every cell is zero but those within the rows' runs.
     std::vector<double> m_cells;
     std::vector<RowRuns> m_runs;
+    // One row's coverage as it is blended.
+    std::vector<float> m_row;
 };
 
 } // namespace korvel

@@ -54,10 +54,9 @@ public:
     }
 
     // The pixel at `coverage` (0 to 1, more counting as 1).
-    QRgb at(float coverage) const
-    {
-        return m_pixels[size_t(int((coverage < 1.f ? coverage : 1.f) * 255 + 0.5f))];
-    }
+    QRgb at(float coverage) const { return atStep(int((coverage < 1.f ? coverage : 1.f) * 255 + 0.5f)); }
+    // The pixel at `step` 255ths of coverage (0 to 255).
+    QRgb atStep(int step) const { return m_pixels[size_t(step)]; }
 
 private:
     std::array<QRgb, 256> m_pixels;

@@ -5,6 +5,7 @@
 #include "render/DevicePixels.h"
 #include "render/PlaneDistance.h"
 #include "render/RowRuns.h"
+#include "render/ScratchBuffer.h"
 #include "render/StrokeRasterizer.h"
 
 #include <QPaintDevice>
@@ -20,21 +21,23 @@ namespace {
 // however large the shape is on screen.
 constexpr qint64 kChunkPixels = 1 << 18;
 
-// Scratch kept by each thread between draws up to this many entries; a
-// buffer grown past it by one huge stroke is let go.
-constexpr size_t kKeptScratch = 1 << 16;
-
-template <class T>
-void release(std::vector<T>& scratch)
-{
-    if (scratch.capacity() > kKeptScratch)
-        std::vector<T>().swap(scratch);
-}
-
 std::vector<QLineF>& sparePieces()
 {
     thread_local std::vector<QLineF> spare;
     return spare;
+}
+
+// The larger and the smaller of two values, written as the processor's own
+// max and min take them, so that the compiler makes no branch of them in the
+// loops below, where which one wins changes from step to step.
+double larger(double a, double b)
+{
+    return a > b ? a : b;
+}
+
+double smaller(double a, double b)
+{
+    return a < b ? a : b;
 }
 
 // One band in device pixels, walked along its longer direction ("along": y
@@ -55,6 +58,8 @@ public:
         const double dAlong = m_steep ? d.y() : d.x();
         m_slope = dAcross / dAlong;
         m_halfSpan = halfWidth * planeLength(d) / std::abs(dAlong);
+        if (m_halfSpan < 1)
+            m_reach = int(2 * m_halfSpan) + 2;
         m_first = std::min(m_originAlong, m_originAlong + dAlong);
         m_last = std::max(m_originAlong, m_originAlong + dAlong);
         const double endAcross = m_originAcross + dAcross;
@@ -77,19 +82,35 @@ public:
     // it lays coverage in to the runs of each row of `area`.
     void addTo(float* cells, RowRuns* runs, const QRect& area) const
     {
+        if (m_steep)
+            walk<true>(cells, runs, area);
+        else
+            walk<false>(cells, runs, area);
+    }
+
+private:
+    // The walk for a steep band or a shallow one, each compiled on its own:
+    // which way the cells lie is then no variable within the steps.
+    template <bool Steep>
+    void walk(float* cells, RowRuns* runs, const QRect& area) const
+    {
         // The along and across ranges of `area`, in the band's own terms.
-        const int alongFrom = m_steep ? area.top() : area.left();
-        const int alongTo = alongFrom + (m_steep ? area.height() : area.width());
-        const int acrossFrom = m_steep ? area.left() : area.top();
-        const int acrossTo = acrossFrom + (m_steep ? area.width() : area.height());
-        const qsizetype alongStride = m_steep ? area.width() : 1;
-        const qsizetype acrossStride = m_steep ? 1 : area.width();
+        const int alongFrom = Steep ? area.top() : area.left();
+        const int alongTo = alongFrom + (Steep ? area.height() : area.width());
+        const int acrossFrom = Steep ? area.left() : area.top();
+        const int acrossTo = acrossFrom + (Steep ? area.width() : area.height());
+        const qsizetype alongStride = Steep ? area.width() : 1;
+        const qsizetype acrossStride = Steep ? 1 : area.width();
 
         double first = std::max(double(alongFrom), std::floor(m_first));
         double last = std::min(double(alongTo), std::ceil(m_last));
         // Only the steps whose cross-section can reach the area's across
         // range; a step more either way, as the pixels themselves decide.
-        if (m_slope != 0) {
+        // A band wholly within that range, as most short pieces are, has
+        // every step there.
+        const double acrossMin = Steep ? m_left : m_top;
+        const double acrossMax = Steep ? m_right : m_bottom;
+        if (m_slope != 0 && (acrossMin < acrossFrom || acrossMax > acrossTo)) {
             const double inverse = 1 / m_slope;
             const double a = m_originAlong + (acrossFrom - m_halfSpan - 1 - m_originAcross) * inverse;
             const double b = m_originAlong + (acrossTo + m_halfSpan + 1 - m_originAcross) * inverse;
@@ -101,41 +122,47 @@ public:
         const double acrossLow = acrossFrom;
         const double acrossHigh = acrossTo;
         for (int step = int(first); step < int(last); ++step) {
-            // A whole step, as all but the band's two ends are, samples its
-            // middle at full weight: the same numbers as the general case.
-            double middle = step + 0.5;
-            double weight = 1;
-            if (!(step >= m_first && step + 1 <= m_last)) {
-                const double low = std::max(double(step), m_first);
-                const double high = std::min(double(step + 1), m_last);
-                weight = high - low;
-                if (!(weight > 0))
-                    continue;
-                middle = (low + high) / 2;
-            }
+            // The stretch of the step the band covers, sampled at its middle:
+            // a whole step, as all but the band's two ends are, comes out at
+            // full weight and at step + 0.5 exactly. No branch tells the ends
+            // apart: a short piece has nearly as many ends as whole steps.
+            const double low = larger(double(step), m_first);
+            const double high = smaller(double(step + 1), m_last);
+            const double weight = high - low;
+            if (!(weight > 0))
+                continue;
+            const double middle = (low + high) / 2;
             const double centre = m_originAcross + (middle - m_originAlong) * m_slope;
-            const double from = centre - m_halfSpan;
-            const double to = centre + m_halfSpan;
-            // The pixels `from` and `to` fall in, held to the area: within
-            // it both are at least zero, so truncation rounds them down, and
-            // a compare spares the rounding calls.
-            const int pixelFrom = from < acrossLow ? acrossFrom : from >= acrossHigh ? acrossTo : int(from);
-            const int truncatedTo = to <= acrossLow ? acrossFrom : to > acrossHigh ? acrossTo : int(to);
-            const int pixelTo = truncatedTo + (to > acrossLow && to <= acrossHigh && to > truncatedTo);
+            // The cross-section, held to the area: within it both ends are at
+            // least zero, so truncation rounds them down, and a compare up.
+            const double from = smaller(larger(centre - m_halfSpan, acrossLow), acrossHigh);
+            const double to = smaller(larger(centre + m_halfSpan, acrossLow), acrossHigh);
+            const int pixelFrom = int(from);
+            const int truncatedTo = int(to);
+            const int pixelTo = truncatedTo + (to > truncatedTo);
             if (pixelFrom >= pixelTo)
                 continue;
-            if (m_steep)
+            if constexpr (Steep)
                 runs[step - alongFrom].take(pixelFrom - acrossFrom, pixelTo - 1 - acrossFrom);
-            else
-                for (int pixel = pixelFrom; pixel < pixelTo; ++pixel)
-                    runs[pixel - acrossFrom].take(step - alongFrom, step - alongFrom);
-            float* cell = cells + (step - alongFrom) * alongStride + (pixelFrom - acrossFrom) * acrossStride;
-            for (int pixel = pixelFrom; pixel < pixelTo; ++pixel, cell += acrossStride)
-                *cell += float((std::min(double(pixel + 1), to) - std::max(double(pixel), from)) * weight);
+            // A thin band lays the same number of pixels at every step, those
+            // past its cross-section or the area getting nothing (held to the
+            // area's last pixel), so that how many it meets is no branch to
+            // guess at each step.
+            const int count = std::max(m_reach, pixelTo - pixelFrom);
+            float* const line = cells + (step - alongFrom) * alongStride;
+            for (int k = 0; k < count; ++k) {
+                const int pixel = pixelFrom + k;
+                const qsizetype at = std::min(pixel, acrossTo - 1) - acrossFrom;
+                // Nothing, not less, for a pixel at or past the far end.
+                const double left = pixel;
+                const double share = larger(smaller(left + 1, to), left) - larger(left, from);
+                line[at * acrossStride] += float(share * weight);
+                if constexpr (!Steep)
+                    runs[at].take(step - alongFrom, step - alongFrom);
+            }
         }
     }
 
-private:
     bool m_steep;
     // The band's first end across and along: x and y for a steep band, y
     // and x for a shallow one.
@@ -144,6 +171,9 @@ private:
     // Change across per unit along, and half the cross-section.
     double m_slope = 0;
     double m_halfSpan = 0;
+    // The most pixels a cross-section under two pixels meets; 0 for a wider
+    // one.
+    int m_reach = 0;
     // The along range the band covers.
     double m_first = 0;
     double m_last = 0;
@@ -215,13 +245,13 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
             bands.push_back(band);
         }
     if (bands.empty()) {
-        release(bands);
+        releaseScratch(bands);
         return;
     }
     const QRect area = (QRectF(QPointF(boxLeft, boxTop), QPointF(boxRight, boxBottom)) & reach).toAlignedRect()
         & QRect(0, 0, device->width(), device->height());
     if (area.isEmpty()) {
-        release(bands);
+        releaseScratch(bands);
         return;
     }
 
@@ -250,13 +280,12 @@ void HatchRasterizer::fill(QPainter& painter, std::initializer_list<std::span<co
                 continue;
             float* const row = cells.data() + size_t(r) * size_t(chunk.width());
             for (const RowRuns::Run& run : runs[size_t(r)].ordered()) {
-                const float* cell = row + run.from;
-                blend.row(chunk.top() + r, chunk.left() + run.from, chunk.left() + run.to, [&] { return *cell++; });
+                blend.coverageRow(chunk.top() + r, chunk.left() + run.from, chunk.left() + run.to, row + run.from);
                 std::fill(row + run.from, row + run.to, 0.f);
             }
         }
     }
-    release(bands);
+    releaseScratch(bands);
 }
 
 HatchRasterizer::Pieces::Pieces()
@@ -267,7 +296,7 @@ HatchRasterizer::Pieces::Pieces()
 
 HatchRasterizer::Pieces::~Pieces()
 {
-    release(m_lines);
+    releaseScratch(m_lines);
     sparePieces().swap(m_lines);
 }
 

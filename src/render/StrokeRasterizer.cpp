@@ -3,6 +3,7 @@
 #include "render/CoverageCells.h"
 #include "render/DevicePixels.h"
 #include "render/PlaneDistance.h"
+#include "render/ScratchBuffer.h"
 
 #include <QPaintDevice>
 #include <algorithm>
@@ -91,6 +92,49 @@ PieceOutline outline(const std::vector<QPointF>& points, size_t i, bool last, do
     return o;
 }
 
+struct SparePoints {
+    std::vector<QPointF> points;
+    std::vector<bool> starts;
+};
+
+SparePoints& sparePoints()
+{
+    thread_local SparePoints spare;
+    return spare;
+}
+
+// Points and outlines a thread keeps between strokes: as many as an
+// element's stroke has before it is cut to the area drawn.
+constexpr size_t kKeptPoints = 4096;
+
+// What one stroke's draw works with, kept by its thread for the next: the
+// outlines of its pieces, and for each strip the pieces that reach it and
+// the columns they reach. A strip's entry is an outline kept here or, past
+// kKeptPoints of them, marked by kOutlineAgain, the index of the piece's
+// first point, outlined again where drawn: a huge scribble's draw holds no
+// outline per piece.
+constexpr quint32 kOutlineAgain = quint32(1) << 31;
+
+struct StripScratch {
+    std::vector<PieceOutline> outlines;
+    std::vector<std::vector<quint32>> pieces;
+    std::vector<double> lefts;
+    std::vector<double> rights;
+
+    // Keeps no more than a small stroke's strips need.
+    void release()
+    {
+        releaseScratch(outlines, kKeptPoints);
+        size_t kept = 0;
+        for (const std::vector<quint32>& strip : pieces)
+            kept += strip.capacity();
+        if (kept > kKeptScratch)
+            std::vector<std::vector<quint32>>().swap(pieces);
+        releaseScratch(lefts, kKeptPoints);
+        releaseScratch(rights, kKeptPoints);
+    }
+};
+
 } // namespace
 
 bool StrokeRasterizer::canDraw(const QPainter& painter)
@@ -109,6 +153,19 @@ bool StrokeRasterizer::canDraw(const QPainter& painter)
 StrokeRasterizer::Polyline::Polyline(const QTransform& toDevice)
     : m_toDevice(toDevice)
 {
+    m_points.swap(sparePoints().points);
+    m_starts.swap(sparePoints().starts);
+    m_points.clear();
+    m_starts.clear();
+}
+
+StrokeRasterizer::Polyline::~Polyline()
+{
+    releaseScratch(m_points, kKeptPoints);
+    if (m_starts.capacity() > kKeptPoints)
+        std::vector<bool>().swap(m_starts);
+    m_points.swap(sparePoints().points);
+    m_starts.swap(sparePoints().starts);
 }
 
 void StrokeRasterizer::Polyline::moveTo(QPointF p)
@@ -164,16 +221,24 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
     const auto outlineOf = [&](size_t i) { return outline(points, i, line.endsSubpath(i), halfWidth, miterLimit); };
 
     // Strips sit at whole multiples of their height on the device, wherever
-    // the area drawn starts. Each strip's pieces, and the columns they reach.
+    // the area drawn starts.
     const int firstStrip = int(std::floor(double(device.top()) / kStripRows));
     const int strips = int(std::floor(double(device.bottom()) / kStripRows)) - firstStrip + 1;
-    auto pieces = std::vector<std::vector<quint32>>(size_t(strips));
-    std::vector<double> lefts(size_t(strips), INFINITY);
-    std::vector<double> rights(size_t(strips), -INFINITY);
-    for (quint32 i = 0; i + 1 < points.size(); ++i) {
+    thread_local StripScratch scratch;
+    std::vector<PieceOutline>& outlines = scratch.outlines;
+    std::vector<std::vector<quint32>>& pieces = scratch.pieces;
+    outlines.clear();
+    if (pieces.size() < size_t(strips))
+        pieces.resize(size_t(strips));
+    for (int s = 0; s < strips; ++s)
+        pieces[size_t(s)].clear();
+    scratch.lefts.assign(size_t(strips), INFINITY);
+    scratch.rights.assign(size_t(strips), -INFINITY);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
         if (!line.startsPiece(i))
             continue;
-        const QRectF box = outlineOf(i).bounds();
+        const PieceOutline o = outlineOf(i);
+        const QRectF box = o.bounds();
         if (box.right() < device.left() || box.left() > device.right() + 1 || box.bottom() < device.top()
             || box.top() > device.bottom() + 1)
             continue;
@@ -182,10 +247,15 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
         };
         const int first = stripOf(box.top());
         const int last = stripOf(box.bottom());
+        quint32 entry = quint32(i) | kOutlineAgain;
+        if (outlines.size() < kKeptPoints) {
+            entry = quint32(outlines.size());
+            outlines.push_back(o);
+        }
         for (int s = first; s <= last; ++s) {
-            pieces[size_t(s)].push_back(i);
-            lefts[size_t(s)] = std::min(lefts[size_t(s)], box.left());
-            rights[size_t(s)] = std::max(rights[size_t(s)], box.right());
+            pieces[size_t(s)].push_back(entry);
+            scratch.lefts[size_t(s)] = std::min(scratch.lefts[size_t(s)], box.left());
+            scratch.rights[size_t(s)] = std::max(scratch.rights[size_t(s)], box.right());
         }
     }
 
@@ -196,14 +266,16 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
             continue;
         const int top = std::max(device.top(), (firstStrip + s) * kStripRows);
         const int rows = std::min((firstStrip + s + 1) * kStripRows, device.bottom() + 1) - top;
-        const int left = int(std::clamp(std::floor(lefts[size_t(s)]), double(device.left()), double(device.right() + 1)));
-        const int right = int(std::clamp(std::ceil(rights[size_t(s)]), double(device.left()), double(device.right() + 1)));
+        const int left
+            = int(std::clamp(std::floor(scratch.lefts[size_t(s)]), double(device.left()), double(device.right() + 1)));
+        const int right
+            = int(std::clamp(std::ceil(scratch.rights[size_t(s)]), double(device.left()), double(device.right() + 1)));
         if (right <= left || rows <= 0)
             continue;
         const QPointF origin(left, top);
         coverage.reset(right - left, rows);
-        for (const quint32 i : pieces[size_t(s)]) {
-            PieceOutline o = outlineOf(i);
+        for (const quint32 entry : pieces[size_t(s)]) {
+            PieceOutline o = entry & kOutlineAgain ? outlineOf(entry & ~kOutlineAgain) : outlines[entry];
             for (QPointF& p : o.body)
                 p -= origin;
             for (int k = 0; k < o.joinCount; ++k)
@@ -214,6 +286,7 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
         }
         coverage.paint(painter, QPoint(left, top), color);
     }
+    scratch.release();
     coverage.trim();
 }
 

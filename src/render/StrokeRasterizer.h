@@ -27,10 +27,14 @@ public:
 
     // A stroke's points in device pixels, by subpath, with no point
     // repeating the one before it, traced into it in world units (by moveTo
-    // and lineTo, as into a painter path) without a path being built.
+    // and lineTo, as into a painter path) without a path being built; kept
+    // in buffers the thread reuses from one stroke to the next.
     class Polyline {
     public:
         explicit Polyline(const QTransform& toDevice);
+        ~Polyline();
+        Polyline(const Polyline&) = delete;
+        Polyline& operator=(const Polyline&) = delete;
         void moveTo(QPointF p);
         void lineTo(QPointF p);
         // Every piece of a path of moves and lines.

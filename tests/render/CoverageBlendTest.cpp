@@ -1,3 +1,4 @@
+#include "render/CoverageBlend.h"
 #include "render/CoverageCells.h"
 #include "render/HatchRasterizer.h"
 
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -126,6 +128,64 @@ TEST(CoverageBlend, OtherImageFormatsGetTheSamePicture)
     }
     EXPECT_LE(test::largestChannelDifference(direct, other.convertToFormat(QImage::Format_ARGB32_Premultiplied)), 1);
     EXPECT_GT(test::inkIn(other, QRect(0, 0, 50, 40)), 0);
+}
+
+
+// A row of coverage given as floats, or one coverage for a whole row, lays
+// exactly the pixels the same coverage given pixel by pixel does: bare,
+// faint, whole and over-full coverage, over translucent pixels, through a
+// clip, at an opacity, in stretches of every length around the four pixels
+// laid at a time.
+TEST(CoverageBlend, RowsOfCoverageLayWhatPixelByPixelDoes)
+{
+    const QRegion clip = QRegion(0, 0, 70, 45) + QRegion(75, 0, 30, 45) + QRegion(3, 45, 110, 45);
+    const struct {
+        QColor color;
+        double opacity;
+    } table[] = {
+        {QColor(30, 120, 200), 1},
+        {QColor(250, 200, 10, 140), 1},
+        {QColor(20, 160, 90), 0.37},
+        {QColor(0, 0, 0, 255), 0.999},
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> anywhere(0.f, 1.3f);
+    std::vector<float> coverage(kWidth);
+    for (const auto& row : table) {
+        const QImage before = translucentTarget();
+        QImage byPixel = before;
+        QImage byRow = before;
+        QPainter pixelPainter(&byPixel);
+        QPainter rowPainter(&byRow);
+        for (QPainter* painter : {&pixelPainter, &rowPainter}) {
+            painter->setClipRegion(clip);
+            painter->setOpacity(row.opacity);
+        }
+        {
+            CoverageBlend pixelBlend(pixelPainter, row.color, byPixel.rect());
+            CoverageBlend rowBlend(rowPainter, row.color, byRow.rect());
+            for (int y = 0; y < kHeight; ++y) {
+                for (float& c : coverage) {
+                    const int kind = int(random() % 4);
+                    c = kind == 0 ? 0.f : kind == 1 ? 1.f : anywhere(random);
+                }
+                const int from = y % 9;
+                const int to = kWidth - (y * 7) % 13;
+                const float* next = coverage.data();
+                // Every third row one coverage throughout.
+                const bool even = y % 3 == 0;
+                pixelBlend.row(y, from, to, [&] { return even ? coverage[0] : *next++; });
+                if (even)
+                    rowBlend.evenRow(y, from, to, coverage[0]);
+                else
+                    rowBlend.coverageRow(y, from, to, coverage.data());
+            }
+        }
+        pixelPainter.end();
+        rowPainter.end();
+        EXPECT_NE(byRow, before) << qPrintable(row.color.name()) << " at " << row.opacity;
+        EXPECT_EQ(byRow, byPixel) << qPrintable(row.color.name()) << " at " << row.opacity;
+    }
 }
 
 } // namespace

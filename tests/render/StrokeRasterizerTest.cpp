@@ -33,6 +33,18 @@ QPainterPath scribble(int count)
     return polyline(points);
 }
 
+// A spiral of `count` points, turns apart by several stroke widths.
+QPainterPath spiral(int count)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / count;
+        const double angle = t * 12 * 2 * M_PI;
+        points.append(QPointF(100, 80) + (6 + 68 * t) * QPointF(std::cos(angle), std::sin(angle)));
+    }
+    return polyline(points);
+}
+
 struct Case {
     const char* name;
     QPainterPath path;
@@ -58,6 +70,8 @@ std::vector<Case> cases()
         {"self-crossing scribble", scribble(400), 3, Qt::black, {}},
         {"rotated, scaled and translucent", scribble(120), 2.5, QColor(20, 120, 40, 160),
             QTransform().translate(100, -30).rotate(31).scale(0.9, 0.9), 0.6},
+        // Past the outlines a thread keeps, the rest are outlined where drawn.
+        {"more pieces than are kept outlined", spiral(6000), 1.5, Qt::black, {}},
     };
 }
 
