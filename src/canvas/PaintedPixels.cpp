@@ -143,4 +143,53 @@ void PaintedPixels::layOver(const QImage& from, const QRect& source, QPoint to)
             reinterpret_cast<const QRgb*>(from.constScanLine(inside.y() + row)) + inside.x(), inside.width());
 }
 
+void PaintedPixels::move(const QRegion& logical, QPoint by)
+{
+    const QPoint shift = by * m_ratio;
+    // Only pixels the image holds are taken.
+    const QRegion landing = within(logical) & m_image->rect().translated(shift - m_offset);
+    if (landing.isEmpty())
+        return;
+    // A region's rectangles lie in bands of rows, left to right within a
+    // band. Rows are moved from the side the pixels move towards, and
+    // within a row likewise, so no source is written before it is read.
+    const QRect* first = landing.begin();
+    const QRect* last = landing.end();
+    const auto moveRow = [&](int y, const QRect& r) {
+        std::memmove(line(y + m_offset.y()) + r.x() + m_offset.x(),
+            line(y - shift.y() + m_offset.y()) + r.x() - shift.x() + m_offset.x(), size_t(r.width()) * sizeof(QRgb));
+    };
+    const auto moveBand = [&](const QRect* begin, const QRect* end) {
+        const int top = begin->top();
+        const int bottom = begin->bottom();
+        const bool down = shift.y() > 0;
+        for (int y = down ? bottom : top; down ? y >= top : y <= bottom; y += down ? -1 : 1) {
+            if (shift.x() > 0)
+                for (const QRect* r = end; r != begin;)
+                    moveRow(y, *--r);
+            else
+                for (const QRect* r = begin; r != end; ++r)
+                    moveRow(y, *r);
+        }
+    };
+    if (shift.y() > 0) {
+        for (const QRect* end = last; end != first;) {
+            const QRect* begin = end - 1;
+            while (begin != first && (begin - 1)->top() == end[-1].top())
+                --begin;
+            moveBand(begin, end);
+            end = begin;
+        }
+    } else {
+        for (const QRect* begin = first; begin != last;) {
+            const QRect* end = begin + 1;
+            while (end != last && end->top() == begin->top())
+                ++end;
+            moveBand(begin, end);
+            begin = end;
+        }
+    }
+    m_area -= landing;
+}
+
 } // namespace korvel
