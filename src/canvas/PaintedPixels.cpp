@@ -1,14 +1,18 @@
 #include "canvas/PaintedPixels.h"
 
+#include "platform/BandScheduler.h"
 #include "render/CoverageBlend.h"
 
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +21,9 @@
 namespace korvel {
 
 namespace {
+
+// Pixels moved by one thread at least: fewer are not worth the hand-over.
+constexpr qint64 kMovedPixelsPerThread = 256 * 1024;
 
 bool isWhole(qreal value)
 {
@@ -151,44 +158,76 @@ void PaintedPixels::move(const QRegion& logical, QPoint by)
     if (landing.isEmpty())
         return;
     // A region's rectangles lie in bands of rows, left to right within a
-    // band. Rows are moved from the side the pixels move towards, and
-    // within a row likewise, so no source is written before it is read.
-    const QRect* first = landing.begin();
-    const QRect* last = landing.end();
-    const auto moveRow = [&](int y, const QRect& r) {
-        std::memmove(line(y + m_offset.y()) + r.x() + m_offset.x(),
-            line(y - shift.y() + m_offset.y()) + r.x() - shift.x() + m_offset.x(), size_t(r.width()) * sizeof(QRgb));
+    // band.
+    struct Band {
+        int top;
+        int bottom;
+        const QRect* begin;
+        const QRect* end;
     };
-    const auto moveBand = [&](const QRect* begin, const QRect* end) {
-        const int top = begin->top();
-        const int bottom = begin->bottom();
-        const bool down = shift.y() > 0;
-        for (int y = down ? bottom : top; down ? y >= top : y <= bottom; y += down ? -1 : 1) {
-            if (shift.x() > 0)
-                for (const QRect* r = end; r != begin;)
-                    moveRow(y, *--r);
-            else
-                for (const QRect* r = begin; r != end; ++r)
-                    moveRow(y, *r);
-        }
-    };
-    if (shift.y() > 0) {
-        for (const QRect* end = last; end != first;) {
-            const QRect* begin = end - 1;
-            while (begin != first && (begin - 1)->top() == end[-1].top())
-                --begin;
-            moveBand(begin, end);
-            end = begin;
-        }
-    } else {
-        for (const QRect* begin = first; begin != last;) {
-            const QRect* end = begin + 1;
-            while (end != last && end->top() == begin->top())
-                ++end;
-            moveBand(begin, end);
-            begin = end;
-        }
+    std::vector<Band> bands;
+    qint64 pixels = 0;
+    for (const QRect* r = landing.begin(); r != landing.end(); ++r) {
+        if (bands.empty() || bands.back().top != r->top())
+            bands.push_back({r->top(), r->bottom(), r, r});
+        bands.back().end = r + 1;
+        pixels += qint64(r->width()) * r->height();
     }
+    const int dy = shift.y();
+    const int reach = std::abs(dy);
+    const int top = bands.front().top;
+    const int rows = bands.back().bottom - top + 1;
+    // Parts of the rows go to the band threads; each part spans more rows
+    // than the pixels move, so it reads ahead only into its neighbour's.
+    const int parts = int(std::clamp<qint64>(std::min<qint64>(pixels / kMovedPixelsPerThread, rows / (reach + 1)), 1,
+        BandScheduler::threadCount()));
+    const auto firstRow = [&](int part) { return top + int(qint64(rows) * part / parts); };
+    // The rows a part takes from its neighbour's, set aside before any part
+    // writes them.
+    const int width = m_image->width();
+    const auto readsAside = [&](int part) { return dy > 0 ? part > 0 : dy < 0 && part < parts - 1; };
+    const auto firstAside = [&](int part) { return dy > 0 ? firstRow(part) - dy : firstRow(part + 1); };
+    std::vector<QRgb> aside(size_t(parts) * size_t(reach) * size_t(width));
+    for (int part = 0; part < parts; ++part)
+        if (readsAside(part))
+            std::memcpy(aside.data() + size_t(part) * reach * width, line(firstAside(part) + m_offset.y()),
+                size_t(reach) * width * sizeof(QRgb));
+    BandScheduler::run(parts, [&](int part) {
+        const int from = firstRow(part);
+        const int to = firstRow(part + 1) - 1;
+        const auto source = [&](int y) -> const QRgb* {
+            if (readsAside(part) && (y < from || y > to))
+                return aside.data() + (size_t(part) * reach + size_t(y - firstAside(part))) * width;
+            return line(y + m_offset.y());
+        };
+        // Rows are moved from the side the pixels move towards, and within
+        // a row likewise, so no source is written before it is read.
+        const auto moveRow = [&](int y, const Band& band) {
+            QRgb* out = line(y + m_offset.y()) + m_offset.x();
+            const QRgb* in = source(y - dy) + m_offset.x() - shift.x();
+            const auto moveSpan = [&](const QRect& r) {
+                std::memmove(out + r.x(), in + r.x(), size_t(r.width()) * sizeof(QRgb));
+            };
+            if (shift.x() > 0)
+                std::for_each(std::make_reverse_iterator(band.end), std::make_reverse_iterator(band.begin), moveSpan);
+            else
+                std::for_each(band.begin, band.end, moveSpan);
+        };
+        const auto moveBand = [&](const Band& band) {
+            const int first = std::max(band.top, from);
+            const int last = std::min(band.bottom, to);
+            if (dy > 0)
+                for (int y = last; y >= first; --y)
+                    moveRow(y, band);
+            else
+                for (int y = first; y <= last; ++y)
+                    moveRow(y, band);
+        };
+        if (dy > 0)
+            std::for_each(bands.rbegin(), bands.rend(), moveBand);
+        else
+            std::for_each(bands.begin(), bands.end(), moveBand);
+    });
     m_area -= landing;
 }
 
