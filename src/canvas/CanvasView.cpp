@@ -79,6 +79,24 @@ private:
     bool m_active;
 };
 
+// Whether a widget's place among the pixels of its window changes with an
+// event: then what lies in the window's image under and around it is not
+// known until it is painted again.
+bool changesPlacement(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+    case QEvent::ParentChange:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidget* parent)
@@ -350,26 +368,16 @@ void CanvasView::watchCovers()
 
 bool CanvasView::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved: {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ChildAdded || type == QEvent::ChildRemoved) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (!child->isWidgetType())
-            break;
-        if (event->type() == QEvent::ChildAdded)
-            child->installEventFilter(this);
+        if (child->isWidgetType()) {
+            if (type == QEvent::ChildAdded)
+                child->installEventFilter(this);
+            m_keptPixels = {};
+        }
+    } else if (changesPlacement(type)) {
         m_keptPixels = {};
-        break;
-    }
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::ZOrderChange:
-        m_keptPixels = {};
-        break;
-    default:
-        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -554,20 +562,10 @@ void CanvasView::paintShadows(QPainter& painter, const QRegion& region, std::opt
 
 bool CanvasView::event(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::ParentChange:
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
         watchCovers();
+    if (changesPlacement(event->type()))
         m_keptPixels = {};
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Hide:
-        m_keptPixels = {};
-        break;
-    default:
-        break;
-    }
     if (event->type() == QEvent::NativeGesture) {
         const auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
