@@ -307,7 +307,7 @@ void CanvasView::showPan(const ViewTransform& before)
     if (movesInPaint()
         && (!m_unpaintedMove.isNull() || !m_shadows.isEmpty() || !UncoveredScroll::coveredPart(*this).isEmpty())) {
         m_unpaintedMove += whole;
-        update(UncoveredScroll::visiblePart(*this));
+        update(UncoveredScroll::visibleArea(*this));
         return;
     }
     // Only the canvas's own pixels move: the in-place editor and the

@@ -177,27 +177,27 @@ void PaintedPixels::move(const QRegion& logical, QPoint by)
     const int reach = std::abs(dy);
     const int top = bands.front().top;
     const int rows = bands.back().bottom - top + 1;
-    // Parts of the rows go to the band threads; each part spans more rows
+    // Slices of the rows go to the band threads; each spans more rows
     // than the pixels move, so it reads ahead only into its neighbour's.
-    const int parts = int(std::clamp<qint64>(std::min<qint64>(pixels / kMovedPixelsPerThread, rows / (reach + 1)), 1,
+    const int slices = int(std::clamp<qint64>(std::min<qint64>(pixels / kMovedPixelsPerThread, rows / (reach + 1)), 1,
         BandScheduler::threadCount()));
-    const auto firstRow = [&](int part) { return top + int(qint64(rows) * part / parts); };
-    // The rows a part takes from its neighbour's, set aside before any part
+    const auto firstRow = [&](int slice) { return top + int(qint64(rows) * slice / slices); };
+    // The rows a slice takes from its neighbour's, set aside before any slice
     // writes them.
     const int width = m_image->width();
-    const auto readsAside = [&](int part) { return dy > 0 ? part > 0 : dy < 0 && part < parts - 1; };
-    const auto firstAside = [&](int part) { return dy > 0 ? firstRow(part) - dy : firstRow(part + 1); };
-    std::vector<QRgb> aside(size_t(parts) * size_t(reach) * size_t(width));
-    for (int part = 0; part < parts; ++part)
-        if (readsAside(part))
-            std::memcpy(aside.data() + size_t(part) * reach * width, line(firstAside(part) + m_offset.y()),
+    const auto readsAside = [&](int slice) { return dy > 0 ? slice > 0 : dy < 0 && slice < slices - 1; };
+    const auto firstAside = [&](int slice) { return dy > 0 ? firstRow(slice) - dy : firstRow(slice + 1); };
+    std::vector<QRgb> aside(size_t(slices) * size_t(reach) * size_t(width));
+    for (int slice = 0; slice < slices; ++slice)
+        if (readsAside(slice))
+            std::memcpy(aside.data() + size_t(slice) * reach * width, line(firstAside(slice) + m_offset.y()),
                 size_t(reach) * width * sizeof(QRgb));
-    BandScheduler::run(parts, [&](int part) {
-        const int from = firstRow(part);
-        const int to = firstRow(part + 1) - 1;
+    BandScheduler::run(slices, [&](int slice) {
+        const int from = firstRow(slice);
+        const int to = firstRow(slice + 1) - 1;
         const auto source = [&](int y) -> const QRgb* {
-            if (readsAside(part) && (y < from || y > to))
-                return aside.data() + (size_t(part) * reach + size_t(y - firstAside(part))) * width;
+            if (readsAside(slice) && (y < from || y > to))
+                return aside.data() + (size_t(slice) * reach + size_t(y - firstAside(slice))) * width;
             return line(y + m_offset.y());
         };
         // Rows are moved from the side the pixels move towards, and within

@@ -48,7 +48,7 @@ public:
     // area within `logical`, whose sources the caller knows lie in the
     // image, and leaves what they cover out of the area still to paint.
     // Each row is taken before anything lands on it, whatever the
-    // direction.
+    // direction; a big area is moved by the band threads.
     void move(const QRegion& logical, QPoint by);
 
 private:

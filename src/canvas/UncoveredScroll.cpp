@@ -235,7 +235,7 @@ QRegion UncoveredScroll::showingPart(const QWidget& widget)
     return coveredPart(widget) - opaquePart(widget);
 }
 
-QRegion UncoveredScroll::visiblePart(const QWidget& widget)
+QRegion UncoveredScroll::visibleArea(const QWidget& widget)
 {
     return QRegion(widget.rect()) - opaquePart(widget);
 }

@@ -114,7 +114,7 @@ TEST_F(PixelMoveTest, ThePixelsInTheMiddleAreMovedNotPainted)
         for (const QPoint step : steps)
             by += step;
         EXPECT_EQ(windowPixels().pixel(middle + by * ratio), marker) << steps.size() << " steps";
-        // The marker is not part of the picture.
+        // The marker does not belong to the picture.
         repaintedWhole();
     }
 }

@@ -79,7 +79,7 @@ TEST_F(CanvasScreenRepaintTest, PanStepsUnderTheBarsShowWhatAFullRedrawShows)
         const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
         EXPECT_GT(painted.paints, 0) << qPrintable(what);
         EXPECT_EQ(shown.pixel(middle + step), marker) << qPrintable(what);
-        // The marker is not part of the picture.
+        // The marker does not belong to the picture.
         const QImage expected = repaintedWhole();
         shown.setPixel(middle + step, expected.pixel(middle + step));
         EXPECT_EQ(test::largestChannelDifference(shown, expected), 0) << qPrintable(what);
