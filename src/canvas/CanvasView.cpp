@@ -19,11 +19,13 @@
 #include "tools/SelectionTool.h"
 #include "tools/ToolManager.h"
 
+#include <QBackingStore>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
@@ -77,6 +79,24 @@ private:
     bool m_active;
 };
 
+// Whether a widget's place among the pixels of its window changes with an
+// event: then what lies in the window's image under and around it is not
+// known until it is painted again.
+bool changesPlacement(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+    case QEvent::ParentChange:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidget* parent)
@@ -93,10 +113,10 @@ CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidg
     m_zoomSettle.setInterval(kZoomSettleMs);
     connect(&m_zoomSettle, &QTimer::timeout, this, [this] {
         m_zoomPreview = false;
-        update();
+        invalidate();
     });
 
-    const auto redraw = [this] { update(); };
+    const auto redraw = [this] { invalidate(); };
     connect(&m_scene, &Scene::elementsEdited, this, [this] { m_editNoticed = true; });
     connect(&m_scene, &Scene::elementsChanged, this, [this] {
         // A change of the drawing ends a zoom preview: the scaled old
@@ -107,17 +127,17 @@ CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidg
         if (std::exchange(m_editNoticed, false))
             showDrawingChange();
         else
-            update();
+            invalidate();
     });
     // A new selection changes only the overlay: the pixels under its old
     // and new place are painted again, not the whole canvas.
     connect(&m_appState, &AppState::selectedElementIdsChanged, this,
-        [this] { update(QRegion(m_overlayShown) + overlayRect()); });
+        [this] { invalidate(QRegion(m_overlayShown) + overlayRect()); });
     connect(&m_appState, &AppState::zoomChanged, this, redraw);
     // A pan of the canvas's own is shown by showPan().
     const auto scrolled = [this] {
         if (!m_panning)
-            update();
+            invalidate();
     };
     connect(&m_appState, &AppState::scrollXChanged, this, scrolled);
     connect(&m_appState, &AppState::scrollYChanged, this, scrolled);
@@ -131,11 +151,11 @@ CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidg
     // drawing that is gone would only hold memory until they aged out.
     connect(&m_appState, &AppState::drawingReplaced, this, [this] {
         RenderCache::shared().clear();
-        update();
+        invalidate();
     });
     connect(&m_appState.images(), &ImageStore::filesChanged, this, [this] {
         m_layer.invalidate();
-        update();
+        invalidate();
     });
     refreshCursor();
 }
@@ -164,7 +184,7 @@ void CanvasView::zoom(double factor, QPointF around)
         return;
     m_appState.setZoom(zoomed->zoom);
     m_appState.setScrollOffset(zoomed->scroll);
-    update();
+    invalidate();
 }
 
 void CanvasView::zoomGesture(double factor, QPointF around)
@@ -181,13 +201,13 @@ void CanvasView::fitToView()
     if (!box) {
         m_appState.setZoom(1);
         m_appState.setScrollOffset({0, 0});
-        update();
+        invalidate();
         return;
     }
     const ViewTransform fitted = ViewTransform::fitting(*box, size());
     m_appState.setZoom(fitted.zoom);
     m_appState.setScrollOffset(fitted.scroll);
-    update();
+    invalidate();
 }
 
 void CanvasView::fitRequested()
@@ -275,17 +295,91 @@ void CanvasView::showPan(const ViewTransform& before)
     const bool scrollable = isWhole(moved.x()) && isWhole(moved.y()) && isWhole(moved.x() * ratio)
         && isWhole(moved.y() * ratio) && std::abs(whole.x()) < width() && std::abs(whole.y()) < height();
     if (!scrollable || !isVisible() || !m_layer.isValid() || m_zoomPreview || before.zoom != now.zoom) {
-        update();
+        invalidate();
         return;
     }
     if (whole.isNull())
         return;
+    // Under widgets or shadows Qt would move the pixels one uncovered
+    // rectangle at a time; the paint moves them all in one pass instead and
+    // paints the rest of what shows. Qt's own scroll is kept for a canvas
+    // nothing lies over, which it moves in one go.
+    if (movesInPaint()
+        && (!m_unpaintedMove.isNull() || !m_shadows.isEmpty() || !UncoveredScroll::coveredPart(*this).isEmpty())) {
+        m_unpaintedMove += whole;
+        update(UncoveredScroll::visibleArea(*this));
+        return;
+    }
     // Only the canvas's own pixels move: the in-place editor and the
     // shadows stay put.
     UncoveredScroll::scroll(*this, whole, shadowArea());
+    // Some window systems move the pixels in their own copy of the window
+    // only: the image behind the painter no longer holds them.
+    m_keptPixels = {};
     // The overlay moved along; painted again where it is, it comes out
     // exactly as a fresh paint would.
-    update(overlayRect());
+    invalidate(overlayRect());
+}
+
+bool CanvasView::movesInPaint() const
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != std::floor(ratio) || m_textView)
+        return false;
+    QBackingStore* store = backingStore();
+    const QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image;
+}
+
+void CanvasView::invalidate(const QRegion& area)
+{
+    // The image still holds the pixels as the last paint left them: what
+    // now shows at `area` stood where the pans since then took it from.
+    m_keptPixels -= area.translated(-m_unpaintedMove);
+    update(area);
+}
+
+void CanvasView::invalidate()
+{
+    m_keptPixels = {};
+    update();
+}
+
+QRegion CanvasView::overdrawnArea() const
+{
+    QRegion area = UncoveredScroll::coveredPart(*this) + shadowArea() + overlayRect() + rubberBandRect();
+    for (QObject* object : children())
+        if (auto* child = qobject_cast<QWidget*>(object); child && child->isVisible() && !child->isWindow())
+            area += child->geometry();
+    return area;
+}
+
+void CanvasView::watchCovers()
+{
+    for (QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        QWidget* parent = w->parentWidget();
+        // Installing again only moves the filter to the front.
+        parent->installEventFilter(this);
+        for (QObject* child : parent->children())
+            if (child != w && child->isWidgetType())
+                child->installEventFilter(this);
+    }
+}
+
+bool CanvasView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ChildAdded || type == QEvent::ChildRemoved) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) {
+            if (type == QEvent::ChildAdded)
+                child->installEventFilter(this);
+            m_keptPixels = {};
+        }
+    } else if (changesPlacement(type)) {
+        m_keptPixels = {};
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CanvasView::showDrawingChange()
@@ -294,11 +388,11 @@ void CanvasView::showDrawingChange()
     const ElementLayer::Setting& drawn = m_layer.setting();
     if (!isVisible() || !m_layer.isValid() || m_zoomPreview || drawn.size != setting.size
         || drawn.devicePixelRatio != setting.devicePixelRatio) {
-        update();
+        invalidate();
         return;
     }
     m_layer.update(m_appState.images(), setting);
-    update(viewRegion(m_layer.lastDrawnRegion()) + m_overlayShown + overlayRect());
+    invalidate(viewRegion(m_layer.lastDrawnRegion()) + m_overlayShown + overlayRect());
 }
 
 QRegion CanvasView::viewRegion(const QRegion& device) const
@@ -351,6 +445,17 @@ void CanvasView::paintEvent(QPaintEvent* event)
     const qreal ratio = devicePixelRatioF();
     // Taken before anything changes the painter's transform.
     std::optional<PaintedPixels> pixels = PaintedPixels::of(painter, event->region(), ratio);
+    // A paint into something else (a grab) leaves the window's pixels and
+    // what is known of them as they are.
+    QBackingStore* store = backingStore();
+    const bool toWindow = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+    const QPoint moved = toWindow ? std::exchange(m_unpaintedMove, QPoint()) : QPoint();
+    const QRegion overdrawn = toWindow ? overdrawnArea() : QRegion();
+    // The pans since the last paint: the kept pixels move where the view
+    // took them, except onto what something else paints over now; the
+    // paint below fills the rest of what it was asked for.
+    if (!moved.isNull() && pixels)
+        pixels->move((m_keptPixels.translated(moved) & rect()) - overdrawn, moved);
     const bool preview = m_zoomPreview && m_layer.isValid() && m_layer.setting().size == setting.size
         && m_layer.setting().devicePixelRatio == setting.devicePixelRatio;
     if (preview) {
@@ -406,13 +511,23 @@ void CanvasView::paintEvent(QPaintEvent* event)
         SelectionOverlay::drawRubberBand(painter, *band, view.zoom);
     m_bandShown = rubberBandRect();
     paintShadows(painter, event->region(), pixels);
+    // A pan asked for all that shows, so nothing older than this paint is
+    // left; a scaled preview keeps nothing.
+    if (!toWindow)
+        return;
+    if (preview)
+        m_keptPixels = {};
+    else if (moved.isNull())
+        m_keptPixels = (m_keptPixels + event->region()) - overdrawn;
+    else
+        m_keptPixels = event->region() - overdrawn;
 }
 
 void CanvasView::setShadows(QList<Shadow> shadows)
 {
     const QRegion before = shadowArea();
     m_shadows = std::move(shadows);
-    update(before + shadowArea());
+    invalidate(before + shadowArea());
 }
 
 QRegion CanvasView::shadowArea() const
@@ -447,6 +562,10 @@ void CanvasView::paintShadows(QPainter& painter, const QRegion& region, std::opt
 
 bool CanvasView::event(QEvent* event)
 {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+        watchCovers();
+    if (changesPlacement(event->type()))
+        m_keptPixels = {};
     if (event->type() == QEvent::NativeGesture) {
         const auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
@@ -457,7 +576,7 @@ bool CanvasView::event(QEvent* event)
             // The fingers left: draw afresh now rather than after the pause.
             m_zoomSettle.stop();
             m_zoomPreview = false;
-            update();
+            invalidate();
             return true;
         }
     }
@@ -549,7 +668,7 @@ void CanvasView::press(QMouseEvent* event, int clickCount)
         return;
     case ToolType::lock:
         CanvasEdits::lockAt(w, m_scene, m_appState, m_history);
-        update();
+        invalidate();
         return;
     default:
         break;
@@ -568,7 +687,7 @@ void CanvasView::press(QMouseEvent* event, int clickCount)
         m_layer.endGesture();
         startTextEditing(*m_appState.editingElementId());
     }
-    update();
+    invalidate();
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event)
@@ -588,7 +707,7 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event)
         break;
     case Gesture::erase:
         CanvasEdits::eraseAt(w, m_scene, m_appState);
-        update();
+        invalidate();
         break;
     case Gesture::tool:
         m_lastToolPoint = w;
@@ -596,7 +715,7 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event)
             tool->mouseDragged(w, m_scene, m_appState);
         // What the tool changed in the drawing and the selection shows
         // through their notices; the rubber band is the canvas's own.
-        update(QRegion(m_bandShown) + rubberBandRect());
+        invalidate(QRegion(m_bandShown) + rubberBandRect());
         break;
     case Gesture::none:
         break;
@@ -622,7 +741,7 @@ void CanvasView::endGesture(QPointF world)
         if (DrawingTool* tool = m_toolManager->currentTool())
             tool->mouseUp(world, m_scene, m_appState);
     m_appState.recordUndoStep(m_scene, m_history);
-    update();
+    invalidate();
 }
 
 // Images --------------------------------------------------------------------
@@ -633,7 +752,7 @@ void CanvasView::insertImage(QPointF world)
         m_choosingImage = false;
         m_appState.setActiveTool(ToolType::select);
         refreshCursor();
-        update();
+        invalidate();
     };
     const std::optional<QString> path = m_fileDialogs ? m_fileDialogs->askOpenFile(FileDialogRequest::openImage()) : std::nullopt;
     if (!path) {
@@ -668,7 +787,7 @@ void CanvasView::keyPressEvent(QKeyEvent* event)
         return;
     }
     refreshCursor();
-    update();
+    invalidate();
 }
 
 void CanvasView::keyReleaseEvent(QKeyEvent* event)
@@ -758,7 +877,7 @@ void CanvasView::startTextEditing(const QString& elementId)
     m_textView = editor;
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
-    update();
+    invalidate();
 }
 
 void CanvasView::cancelTextEditing()
@@ -773,7 +892,7 @@ void CanvasView::finishTextEditing()
     if (!m_textView) {
         m_appState.setIsEditingText(false);
         m_appState.setEditingElementId(std::nullopt);
-        update();
+        invalidate();
         return;
     }
     const QString text = m_textView->toPlainText().trimmed();
@@ -793,7 +912,7 @@ void CanvasView::finishTextEditing()
     m_appState.setActiveTool(ToolType::select);
     m_appState.recordUndoStep(m_scene, m_history);
     setFocus(Qt::OtherFocusReason);
-    update();
+    invalidate();
 }
 
 } // namespace korvel

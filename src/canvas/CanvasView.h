@@ -89,6 +89,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -121,6 +122,21 @@ private:
     // pixels on screen and paints only the strips it uncovers, any other
     // step paints everything.
     void showPan(const ViewTransform& before);
+    // Whether the next paint can move the pixels it kept itself: straight in
+    // the window's image, at a whole ratio, with no widget inside the canvas.
+    bool movesInPaint() const;
+    // Asks for a paint of `area` (view pixels), or of everything: the
+    // pixels there no longer show what the view shows, so a pan must not
+    // move them.
+    void invalidate(const QRegion& area);
+    void invalidate();
+    // Watches the widgets that may lie over the canvas: one shown, hidden,
+    // moved, resized, restacked, added or removed may have painted over
+    // the kept pixels or will uncover pixels Qt has yet to paint.
+    void watchCovers();
+    // The view pixels where something else than the canvas's own picture
+    // shows now: widgets over it, the shadows, the overlay.
+    QRegion overdrawnArea() const;
     // Brings the layer up to date with a change of the drawing at once and
     // asks for a paint of only what it drew again, so that the bars over the
     // canvas are painted again only where they lie over the change.
@@ -167,6 +183,14 @@ private:
     bool m_editNoticed = false;
     // Set while the canvas moves the scroll itself: it shows the move.
     bool m_panning = false;
+    // How far the pans since the last paint moved the view, in view pixels:
+    // the next paint moves the kept pixels by that much before it paints.
+    QPoint m_unpaintedMove;
+    // The view pixels of the window's image, as the last paint left it,
+    // that hold the canvas's own picture and still show the view as it was
+    // then: nothing drew over them and no change of the drawing, the
+    // overlay or the shadows touched them since.
+    QRegion m_keptPixels;
     bool m_zoomPreview = false;
     QTimer m_zoomSettle;
 };

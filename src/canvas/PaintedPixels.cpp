@@ -1,14 +1,18 @@
 #include "canvas/PaintedPixels.h"
 
+#include "platform/BandScheduler.h"
 #include "render/CoverageBlend.h"
 
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +21,9 @@
 namespace korvel {
 
 namespace {
+
+// Pixels moved by one thread at least: fewer are not worth the hand-over.
+constexpr qint64 kMovedPixelsPerThread = 256 * 1024;
 
 bool isWhole(qreal value)
 {
@@ -141,6 +148,87 @@ void PaintedPixels::layOver(const QImage& from, const QRect& source, QPoint to)
     for (int row = 0; row < inside.height(); ++row)
         layRowOver(line(target.y() + row) + target.x(),
             reinterpret_cast<const QRgb*>(from.constScanLine(inside.y() + row)) + inside.x(), inside.width());
+}
+
+void PaintedPixels::move(const QRegion& logical, QPoint by)
+{
+    const QPoint shift = by * m_ratio;
+    // Only pixels the image holds are taken.
+    const QRegion landing = within(logical) & m_image->rect().translated(shift - m_offset);
+    if (landing.isEmpty())
+        return;
+    // A region's rectangles lie in bands of rows, left to right within a
+    // band.
+    struct Band {
+        int top;
+        int bottom;
+        const QRect* begin;
+        const QRect* end;
+    };
+    std::vector<Band> bands;
+    qint64 pixels = 0;
+    for (const QRect* r = landing.begin(); r != landing.end(); ++r) {
+        if (bands.empty() || bands.back().top != r->top())
+            bands.push_back({r->top(), r->bottom(), r, r});
+        bands.back().end = r + 1;
+        pixels += qint64(r->width()) * r->height();
+    }
+    const int dy = shift.y();
+    const int reach = std::abs(dy);
+    const int top = bands.front().top;
+    const int rows = bands.back().bottom - top + 1;
+    // Slices of the rows go to the band threads; each spans more rows
+    // than the pixels move, so it reads ahead only into its neighbour's.
+    const int slices = int(std::clamp<qint64>(std::min<qint64>(pixels / kMovedPixelsPerThread, rows / (reach + 1)), 1,
+        BandScheduler::threadCount()));
+    const auto firstRow = [&](int slice) { return top + int(qint64(rows) * slice / slices); };
+    // The rows a slice takes from its neighbour's, set aside before any slice
+    // writes them.
+    const int width = m_image->width();
+    const auto readsAside = [&](int slice) { return dy > 0 ? slice > 0 : dy < 0 && slice < slices - 1; };
+    const auto firstAside = [&](int slice) { return dy > 0 ? firstRow(slice) - dy : firstRow(slice + 1); };
+    std::vector<QRgb> aside(size_t(slices) * size_t(reach) * size_t(width));
+    for (int slice = 0; slice < slices; ++slice)
+        if (readsAside(slice))
+            std::memcpy(aside.data() + size_t(slice) * reach * width, line(firstAside(slice) + m_offset.y()),
+                size_t(reach) * width * sizeof(QRgb));
+    BandScheduler::run(slices, [&](int slice) {
+        const int from = firstRow(slice);
+        const int to = firstRow(slice + 1) - 1;
+        const auto source = [&](int y) -> const QRgb* {
+            if (readsAside(slice) && (y < from || y > to))
+                return aside.data() + (size_t(slice) * reach + size_t(y - firstAside(slice))) * width;
+            return line(y + m_offset.y());
+        };
+        // Rows are moved from the side the pixels move towards, and within
+        // a row likewise, so no source is written before it is read.
+        const auto moveRow = [&](int y, const Band& band) {
+            QRgb* out = line(y + m_offset.y()) + m_offset.x();
+            const QRgb* in = source(y - dy) + m_offset.x() - shift.x();
+            const auto moveSpan = [&](const QRect& r) {
+                std::memmove(out + r.x(), in + r.x(), size_t(r.width()) * sizeof(QRgb));
+            };
+            if (shift.x() > 0)
+                std::for_each(std::make_reverse_iterator(band.end), std::make_reverse_iterator(band.begin), moveSpan);
+            else
+                std::for_each(band.begin, band.end, moveSpan);
+        };
+        const auto moveBand = [&](const Band& band) {
+            const int first = std::max(band.top, from);
+            const int last = std::min(band.bottom, to);
+            if (dy > 0)
+                for (int y = last; y >= first; --y)
+                    moveRow(y, band);
+            else
+                for (int y = first; y <= last; ++y)
+                    moveRow(y, band);
+        };
+        if (dy > 0)
+            std::for_each(bands.rbegin(), bands.rend(), moveBand);
+        else
+            std::for_each(bands.begin(), bands.end(), moveBand);
+    });
+    m_area -= landing;
 }
 
 } // namespace korvel

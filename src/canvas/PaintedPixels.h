@@ -44,6 +44,12 @@ public:
     // Lays the pixels of `from` at `source` over those at `to`, source over,
     // likewise.
     void layOver(const QImage& from, const QRect& source, QPoint to);
+    // Moves the image's own pixels by `by` (widget pixels) onto the painted
+    // area within `logical`, whose sources the caller knows lie in the
+    // image, and leaves what they cover out of the area still to paint.
+    // Each row is taken before anything lands on it, whatever the
+    // direction; a big area is moved by the band threads.
+    void move(const QRegion& logical, QPoint by);
 
 private:
     PaintedPixels(QImage& image, QPoint offset, int ratio, QRegion area);

@@ -235,6 +235,11 @@ QRegion UncoveredScroll::showingPart(const QWidget& widget)
     return coveredPart(widget) - opaquePart(widget);
 }
 
+QRegion UncoveredScroll::visibleArea(const QWidget& widget)
+{
+    return QRegion(widget.rect()) - opaquePart(widget);
+}
+
 QList<QRect> UncoveredScroll::scrollRects(const QRegion& whole, const QRegion& covered, QPoint by)
 {
     return CutGrid(whole - covered).cut(by);

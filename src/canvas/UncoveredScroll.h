@@ -28,6 +28,9 @@ public:
     // The part of the covered part that no opaque widget above (one that
     // paints all its pixels, Qt::WA_OpaquePaintEvent) hides.
     static QRegion showingPart(const QWidget& widget);
+    // Where what `widget` paints can show: its pixels that no opaque widget
+    // above hides.
+    static QRegion visibleArea(const QWidget& widget);
 
     // Rectangles that make up `whole` without `covered`, cut so that moving
     // each by `by` on its own uncovers few pixels beyond the strips at the

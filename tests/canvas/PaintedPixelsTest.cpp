@@ -55,5 +55,42 @@ TEST(PaintedPixelsTest, LaysOverAndCopiesExactlyAsQtDraws)
     EXPECT_EQ(copied.copy(0, 0, kWidth, 1), target.copy(0, 0, kWidth, 1));
 }
 
+// Moves within one image in every direction, by more and fewer rows than
+// a thread's share of a big area spans, onto an area with holes: every
+// pixel that lands comes from where it stood before the move, every other
+// pixel stays, and what landed is no longer left to paint.
+TEST(PaintedPixelsTest, MovesPixelsWithinTheImageAsFromACopyTakenBefore)
+{
+    constexpr int kWidth = 1400;
+    constexpr int kHeight = 1000;
+    QImage before(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            before.setPixel(x, y, qRgba(x % 256, y % 256, (x / 256) * 16 + y / 256, 255));
+    const QRegion area = QRegion(0, 0, kWidth, kHeight) - QRegion(300, 10, 400, 60) - QRegion(1000, 700, 250, 200)
+        - QRegion(50, 400, 30, 30);
+    for (const QPoint by : {QPoint(9, 4), QPoint(-8, -4), QPoint(13, 0), QPoint(-13, 0), QPoint(0, 7), QPoint(-3, 350),
+             QPoint(40, -900), QPoint(0, 0)}) {
+        QImage image = before;
+        const QRegion landing = (area & area.translated(by)) - QRegion(600, 500, 100, 100);
+        std::optional<PaintedPixels> pixels;
+        {
+            QPainter painter(&image);
+            pixels = PaintedPixels::of(painter, area, 1);
+            ASSERT_TRUE(pixels);
+            pixels->move(landing, by);
+        }
+        QImage expected = before;
+        {
+            QPainter painter(&expected);
+            painter.setClipRegion(landing);
+            painter.drawImage(by, before);
+        }
+        const QString what = QStringLiteral("by %1, %2").arg(by.x()).arg(by.y());
+        EXPECT_EQ(image, expected) << qPrintable(what);
+        EXPECT_EQ(pixels->area(), area - landing) << qPrintable(what);
+    }
+}
+
 } // namespace
 } // namespace korvel

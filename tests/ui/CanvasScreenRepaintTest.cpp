@@ -9,6 +9,7 @@
 #include "ui/MinimapView.h"
 #include "ui/Toolbar.h"
 
+#include <QBackingStore>
 #include <QPainter>
 
 #include <QScreen>
@@ -57,27 +58,31 @@ protected:
     test::CanvasScreenWindow w{{1400, 900}};
 };
 
-// A pan moves the canvas's pixels where no bar lies over them and paints
-// again only what it uncovers and what lies under the bars; the window then
+// A pan moves the canvas's pixels where no bar lies over them (a pixel set
+// by hand in the middle of the window travels with each step) and paints
+// again what it uncovers and what lies under the bars; the window then
 // shows what painting it all again shows, bars and shadows included.
 TEST_F(CanvasScreenRepaintTest, PanStepsUnderTheBarsShowWhatAFullRedrawShows)
 {
     CanvasView& canvas = *w.screen.canvas();
-    const qint64 whole = qint64(canvas.width()) * canvas.height();
-    const QRect middle(canvas.rect().center() - QPoint(20, 20), QSize(40, 40));
+    const QPoint middle = canvas.mapTo(&w.screen, canvas.rect().center());
+    const QRgb marker = qRgb(1, 254, 3);
     w.appState.setActiveTool(ToolType::hand);
     QPoint at(700, 450);
     w.windowMouse(QEvent::MouseButtonPress, at);
     for (const QPoint step : {QPoint(17, 0), QPoint(0, -9), QPoint(-31, 12), QPoint(4, -7)}) {
         test::PaintedRegion painted(canvas);
+        static_cast<QImage*>(w.screen.backingStore()->paintDevice())->setPixel(middle, marker);
         at += step;
         w.windowMouse(QEvent::MouseMove, at);
-        const QImage shown = onScreen();
+        QImage shown = onScreen();
         const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
         EXPECT_GT(painted.paints, 0) << qPrintable(what);
-        EXPECT_FALSE(painted.region.intersects(middle)) << qPrintable(what);
-        EXPECT_LT(painted.area(), whole / 3) << qPrintable(what);
-        EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << qPrintable(what);
+        EXPECT_EQ(shown.pixel(middle + step), marker) << qPrintable(what);
+        // The marker does not belong to the picture.
+        const QImage expected = repaintedWhole();
+        shown.setPixel(middle + step, expected.pixel(middle + step));
+        EXPECT_EQ(test::largestChannelDifference(shown, expected), 0) << qPrintable(what);
     }
     w.windowMouse(QEvent::MouseButtonRelease, at);
 }
