@@ -26,8 +26,8 @@ namespace korvel {
 
 namespace {
 
-// Below this much work a region is drawn on the calling thread alone.
-constexpr qsizetype kParallelElements = 64;
+// Elements measured or digested per call of a band thread.
+constexpr size_t kDigestChunk = 256;
 // Elements listed for a draw per run of a thread, when there are many.
 constexpr qsizetype kListChunk = 2048;
 // A dirty area beyond this share of the picture is drawn whole.
@@ -49,31 +49,12 @@ std::optional<int> wholePixels(double offset)
     return int(rounded);
 }
 
-// Calls `one` on each of 0 ... count - 1, on all band threads in chunks of
-// `chunk` when they are many; each call must touch only what belongs to its
-// position.
+// Calls `one` on each of `indices`, on all band threads in chunks of `chunk`
+// when they are many; each call must touch only what belongs to its index.
 template <typename One>
-void forEachPosition(size_t count, const One& one, size_t chunk = 256)
+void forEach(const std::vector<qsizetype>& indices, const One& one, size_t chunk = kDigestChunk)
 {
-    if (qsizetype(count) < kParallelElements) {
-        for (size_t k = 0; k < count; ++k)
-            one(k);
-        return;
-    }
-    const int chunks = int((count + chunk - 1) / chunk);
-    BandScheduler::run(chunks, [&](int c) {
-        const size_t end = std::min(count, size_t(c + 1) * chunk);
-        for (size_t k = size_t(c) * chunk; k < end; ++k)
-            one(k);
-    });
-}
-
-// Calls `one` on each of `indices` likewise; each call must touch only what
-// belongs to its index.
-template <typename One>
-void forEach(const std::vector<qsizetype>& indices, const One& one, size_t chunk = 256)
-{
-    forEachPosition(indices.size(), [&](size_t k) { one(indices[k]); }, chunk);
+    BandScheduler::forEach(indices.size(), chunk, [&](size_t k) { one(indices[k]); });
 }
 
 qint64 area(const QRegion& region)
@@ -262,7 +243,7 @@ std::vector<ElementLayer::Digest> ElementLayer::digestsOf(const std::vector<qsiz
 {
     const QList<KorvelElement>& elements = m_scene.elements();
     std::vector<Digest> digests(indices.size());
-    forEachPosition(indices.size(), [&](size_t k) {
+    BandScheduler::forEach(indices.size(), kDigestChunk, [&](size_t k) {
         const KorvelElement& e = elements.at(indices[k]);
         const ElementFingerprint& was = m_entries[size_t(indices[k])].print;
         Digest& digest = digests[k];

@@ -7,6 +7,7 @@
 #include "editor/AppState.h"
 #include "editor/History.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -238,6 +239,48 @@ TEST(EditedCaptureUniqueIds, SuccessiveRestylesRecordTheirOwnChanges)
     EXPECT_EQ(scene.elements(), taken[1].elements);
     history.undo(scene, appState);
     EXPECT_EQ(scene.elements(), original);
+}
+
+// A press on a big selection: hundreds of edited elements, some written
+// with the values they had, some bearing an id an earlier element bears.
+// The capture records what the full comparison records, in its order, and
+// its undo brings back the elements it names.
+TEST(EditedCaptureManyElements, RecordsWhatTheFullComparisonRecords)
+{
+    test::TempSettings settings;
+    test::FakeClock clock{0.0};
+    Scene scene;
+    AppState appState{settings.preferences()};
+    History history{clock};
+    QList<KorvelElement> elements;
+    for (int i = 0; i < 900; ++i)
+        elements.append(element(i % 97 == 50 ? QStringLiteral("E%1").arg(i - 50) : QStringLiteral("E%1").arg(i), i));
+    scene.setElements(elements);
+    history.capture(scene, appState);
+    const Snapshot before{scene.elements(), {}};
+
+    QList<qsizetype> edited;
+    for (qsizetype i = 0; i < 900; i += 2)
+        edited.append(i);
+    edited.append(147);
+    std::sort(edited.begin(), edited.end());
+    scene.editElements(edited, [](KorvelElement& e) {
+        if (int(e.x) % 3 != 0)
+            e.strokeColor = "#e03131";
+    });
+    const Snapshot after{scene.elements(), {}};
+    clock.advance(1);
+    history.capture(scene, appState);
+    const std::optional<Delta> full = History::computeDelta(before, after);
+    ASSERT_TRUE(full);
+    ASSERT_EQ(history.undoStack().size(), 1);
+    expectSameDelta(history.undoStack().last(), *full);
+    // Undo matches records by id, so an element that repeats an id is not
+    // among those it sets back.
+    history.undo(scene, appState);
+    for (qsizetype i = 0; i < 900; ++i)
+        if (i % 97 != 50)
+            EXPECT_EQ(scene.elements()[i], before.elements[i]) << "element " << i;
 }
 
 } // namespace
