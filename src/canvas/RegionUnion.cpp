@@ -95,9 +95,9 @@ std::vector<QRect> rowsOf(const std::vector<QRect>& rects, int top, int end)
 {
     std::vector<QRect> cut;
     for (const QRect& r : rects) {
-        const QRect part(QPoint(r.left(), std::max(r.top(), top)), QPoint(r.right(), std::min(r.bottom(), end - 1)));
-        if (!r.isEmpty() && !part.isEmpty())
-            cut.push_back(part);
+        const QRect within(QPoint(r.left(), std::max(r.top(), top)), QPoint(r.right(), std::min(r.bottom(), end - 1)));
+        if (!r.isEmpty() && !within.isEmpty())
+            cut.push_back(within);
     }
     return cut;
 }

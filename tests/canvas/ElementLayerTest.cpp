@@ -466,7 +466,7 @@ TEST_P(ElementLayerTest, SettingsThatChangeEveryPixelDrawEverything)
 // A drawing of thousands, too many to list on one thread: the few in view
 // lie far apart in the stacking order, one over another, among elements out
 // of view. It shows what a drawing of only those in view shows, in their
-// order, before and after a restyle that reaches every part of the list.
+// order, before and after a restyle that reaches every stretch of the list.
 TEST_P(ElementLayerTest, ABigDrawingShowsWhatItsElementsInViewShow)
 {
     const QList<KorvelElement> inView = mixedDrawingWithOneOnTop();

@@ -207,15 +207,21 @@ TEST_F(EditedCaptureTest, FollowsUndoRedoAndMerges)
     EXPECT_EQ(scene.elements(), original);
 }
 
-// Without repeated ids, captures of successive restyles each record what the
-// full comparison records, the second starting from what the first left.
-TEST(EditedCaptureUniqueIds, SuccessiveRestylesRecordTheirOwnChanges)
-{
+// One window's model objects, with nothing captured yet.
+class EditedCaptureUniqueIds : public ::testing::Test {
+protected:
     test::TempSettings settings;
     test::FakeClock clock{0.0};
     Scene scene;
     AppState appState{settings.preferences()};
     History history{clock};
+};
+using EditedCaptureManyElements = EditedCaptureUniqueIds;
+
+// Without repeated ids, captures of successive restyles each record what the
+// full comparison records, the second starting from what the first left.
+TEST_F(EditedCaptureUniqueIds, SuccessiveRestylesRecordTheirOwnChanges)
+{
     scene.setElements({element("A", 0), element("B", 10), element("C", 20)});
     history.capture(scene, appState);
     const QList<KorvelElement> original = scene.elements();
@@ -245,13 +251,8 @@ TEST(EditedCaptureUniqueIds, SuccessiveRestylesRecordTheirOwnChanges)
 // with the values they had, some bearing an id an earlier element bears.
 // The capture records what the full comparison records, in its order, and
 // its undo brings back the elements it names.
-TEST(EditedCaptureManyElements, RecordsWhatTheFullComparisonRecords)
+TEST_F(EditedCaptureManyElements, RecordsWhatTheFullComparisonRecords)
 {
-    test::TempSettings settings;
-    test::FakeClock clock{0.0};
-    Scene scene;
-    AppState appState{settings.preferences()};
-    History history{clock};
     QList<KorvelElement> elements;
     for (int i = 0; i < 900; ++i)
         elements.append(element(i % 97 == 50 ? QStringLiteral("E%1").arg(i - 50) : QStringLiteral("E%1").arg(i), i));
@@ -278,9 +279,11 @@ TEST(EditedCaptureManyElements, RecordsWhatTheFullComparisonRecords)
     // Undo matches records by id, so an element that repeats an id is not
     // among those it sets back.
     history.undo(scene, appState);
-    for (qsizetype i = 0; i < 900; ++i)
-        if (i % 97 != 50)
+    for (qsizetype i = 0; i < 900; ++i) {
+        if (i % 97 != 50) {
             EXPECT_EQ(scene.elements()[i], before.elements[i]) << "element " << i;
+        }
+    }
 }
 
 } // namespace
