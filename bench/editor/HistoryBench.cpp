@@ -66,6 +66,28 @@ void BM_CaptureAfterMovingOneElement(benchmark::State& state)
 }
 BENCHMARK(BM_CaptureAfterMovingOneElement)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+// A restyle of every tenth element, as a press of the properties panel on a
+// big selection makes it: one capture of the 1,000 changed records.
+void BM_CaptureAfterRestylingATenth(benchmark::State& state)
+{
+    Window window;
+    window.scene.setElements(drawing(state.range(0)));
+    window.capture();
+    QList<qsizetype> tenth;
+    for (qsizetype i = 0; i < state.range(0); i += 10)
+        tenth.append(i);
+    bool red = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        red = !red;
+        const QString colour = red ? QStringLiteral("#e03131") : QStringLiteral("#1971c2");
+        window.scene.editElements(tenth, [&](KorvelElement& e) { e.strokeColor = colour; });
+        state.ResumeTiming();
+        window.capture();
+    }
+}
+BENCHMARK(BM_CaptureAfterRestylingATenth)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 void BM_CaptureAfterAddingOneElement(benchmark::State& state)
 {
     Window window;

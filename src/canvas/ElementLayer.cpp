@@ -19,14 +19,17 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <unordered_map>
 
 namespace korvel {
 
 namespace {
 
-// Below this much work a region is drawn on the calling thread alone.
-constexpr qsizetype kParallelElements = 64;
+// Elements measured or digested per call of a band thread.
+constexpr size_t kDigestChunk = 256;
+// Elements listed for a draw per run of a thread, when there are many.
+constexpr qsizetype kListChunk = 2048;
 // A dirty area beyond this share of the picture is drawn whole.
 constexpr double kWholeShare = 0.6;
 
@@ -49,19 +52,9 @@ std::optional<int> wholePixels(double offset)
 // Calls `one` on each of `indices`, on all band threads in chunks of `chunk`
 // when they are many; each call must touch only what belongs to its index.
 template <typename One>
-void forEach(const std::vector<qsizetype>& indices, const One& one, size_t chunk = 256)
+void forEach(const std::vector<qsizetype>& indices, const One& one, size_t chunk = kDigestChunk)
 {
-    if (qsizetype(indices.size()) < kParallelElements) {
-        for (qsizetype i : indices)
-            one(i);
-        return;
-    }
-    const int chunks = int((indices.size() + chunk - 1) / chunk);
-    BandScheduler::run(chunks, [&](int c) {
-        const size_t end = std::min(indices.size(), size_t(c + 1) * chunk);
-        for (size_t k = size_t(c) * chunk; k < end; ++k)
-            one(indices[k]);
-    });
+    BandScheduler::forEach(indices.size(), chunk, [&](size_t k) { one(indices[k]); });
 }
 
 qint64 area(const QRegion& region)
@@ -180,18 +173,24 @@ void ElementLayer::syncElements(QRegion* dirty)
         // The elements the scene named, each once.
         std::sort(edited.begin(), edited.end());
         edited.erase(std::unique(edited.begin(), edited.end()), edited.end());
-        for (const qsizetype i : edited) {
-            if (i < 0 || i >= count)
-                continue;
-            catchUp(i, current[i], before, repainted, changed);
-        }
+        std::vector<qsizetype> named;
+        named.reserve(size_t(edited.size()));
+        for (const qsizetype i : edited)
+            if (i >= 0 && i < count)
+                named.push_back(i);
+        const std::vector<Digest> digests = digestsOf(named);
+        for (size_t k = 0; k < named.size(); ++k)
+            catchUp(named[k], digests[k], before, repainted, changed);
         m_vacated = RegionUnion::of(before);
         if (dirty)
             *dirty += m_vacated;
     } else if (known == count) {
         // Edits in place: only the elements that differ.
+        std::vector<qsizetype> all(static_cast<size_t>(count));
+        std::iota(all.begin(), all.end(), 0);
+        const std::vector<Digest> digests = digestsOf(all);
         for (qsizetype i = 0; i < count; ++i)
-            catchUp(i, current[i], before, repainted, changed);
+            catchUp(i, digests[size_t(i)], before, repainted, changed);
         if (dirty)
             *dirty += RegionUnion::of(before);
     } else {
@@ -240,11 +239,26 @@ void ElementLayer::syncElements(QRegion* dirty)
     m_lastChanged = std::move(changed);
 }
 
-void ElementLayer::catchUp(qsizetype index, const KorvelElement& now, std::vector<QRect>& covered,
+std::vector<ElementLayer::Digest> ElementLayer::digestsOf(const std::vector<qsizetype>& indices) const
+{
+    const QList<KorvelElement>& elements = m_scene.elements();
+    std::vector<Digest> digests(indices.size());
+    BandScheduler::forEach(indices.size(), kDigestChunk, [&](size_t k) {
+        const KorvelElement& e = elements.at(indices[k]);
+        const ElementFingerprint& was = m_entries[size_t(indices[k])].print;
+        Digest& digest = digests[k];
+        digest.print = ElementFingerprint::of(e);
+        if (digest.print.rest != was.rest)
+            digest.shapePrint = RenderCache::Key::of(e).fingerprint();
+    });
+    return digests;
+}
+
+void ElementLayer::catchUp(qsizetype index, const Digest& now, std::vector<QRect>& covered,
     std::vector<qsizetype>& repainted, std::vector<qsizetype>& changed)
 {
     Entry& entry = m_entries[size_t(index)];
-    const ElementFingerprint print = ElementFingerprint::of(now);
+    const ElementFingerprint& print = now.print;
     if (entry.print == print)
         return;
     covered.push_back(deviceRect(entry.extent));
@@ -256,7 +270,7 @@ void ElementLayer::catchUp(qsizetype index, const KorvelElement& now, std::vecto
         return;
     }
     // An element that only moved keeps its shape.
-    Entry caught{std::nullopt, nullptr, print, RenderCache::Key::of(now).fingerprint()};
+    Entry caught{std::nullopt, nullptr, print, now.shapePrint};
     if (caught.shapePrint == entry.shapePrint)
         caught.shape = std::move(entry.shape);
     entry = std::move(caught);
@@ -510,21 +524,40 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
     const double right = scaled ? (bounds.right() + 1 + kMargin) / scale - scroll.x() : kAll;
     const double top = scaled ? (bounds.top() - kMargin) / scale - scroll.y() : -kAll;
     const double bottom = scaled ? (bounds.bottom() + 1 + kMargin) / scale - scroll.y() : kAll;
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        const std::optional<QRectF>& extent = m_entries[size_t(i)].extent;
-        if (!extent || extent->right() < left || extent->left() > right || extent->bottom() < top
-            || extent->top() > bottom)
-            continue;
-        if (part != Part::all && (i < qsizetype(m_lifted.size()) && m_lifted[size_t(i)]) != (part == Part::lifted))
-            continue;
-        const QRect r = deviceRect(extent);
-        if (r.isEmpty() || !r.intersects(bounds) || (several && !index.intersects(r)))
-            continue;
-        // Last, as it reads the element itself.
-        if (!isDrawn(i))
-            continue;
-        drawn.push_back(i);
-        rects.push_back(r);
+    const auto list = [&](qsizetype from, qsizetype to, std::vector<qsizetype>& drawnHere, std::vector<QRect>& rectsHere) {
+        for (qsizetype i = from; i < to; ++i) {
+            const std::optional<QRectF>& extent = m_entries[size_t(i)].extent;
+            if (!extent || extent->right() < left || extent->left() > right || extent->bottom() < top
+                || extent->top() > bottom)
+                continue;
+            if (part != Part::all
+                && (i < qsizetype(m_lifted.size()) && m_lifted[size_t(i)]) != (part == Part::lifted))
+                continue;
+            const QRect r = deviceRect(extent);
+            if (r.isEmpty() || !r.intersects(bounds) || (several && !index.intersects(r)))
+                continue;
+            // Last, as it reads the element itself.
+            if (!isDrawn(i))
+                continue;
+            drawnHere.push_back(i);
+            rectsHere.push_back(r);
+        }
+    };
+    const qsizetype count = elements.size();
+    if (count < 2 * kListChunk) {
+        list(0, count, drawn, rects);
+    } else {
+        // A big drawing is listed in runs on all cores, joined in order.
+        const int runs = int((count + kListChunk - 1) / kListChunk);
+        std::vector<std::vector<qsizetype>> drawnIn(static_cast<size_t>(runs));
+        std::vector<std::vector<QRect>> rectsIn(static_cast<size_t>(runs));
+        BandScheduler::run(runs, [&](int run) {
+            list(run * kListChunk, std::min(count, (run + 1) * kListChunk), drawnIn[size_t(run)], rectsIn[size_t(run)]);
+        });
+        for (int run = 0; run < runs; ++run) {
+            drawn.insert(drawn.end(), drawnIn[size_t(run)].begin(), drawnIn[size_t(run)].end());
+            rects.insert(rects.end(), rectsIn[size_t(run)].begin(), rectsIn[size_t(run)].end());
+        }
     }
 
     // Shapes are made once per element and kept with its entry; pictures

@@ -99,15 +99,26 @@ private:
         static Entry of(const KorvelElement& element);
     };
 
+    // What an element's digests are now: its print, and the inputs of its
+    // shape when more than its colours differ from its entry's (else 0).
+    struct Digest {
+        ElementFingerprint print;
+        quint64 shapePrint = 0;
+    };
+
     // Catches up with the scene's elements after a change and adds to
     // `dirty` the device pixels of every element that changed, before and
     // after.
     void syncElements(QRegion* dirty);
-    // Brings the entry at `index` up to `now` when they differ, adding the
-    // device pixels it covered to `covered`: an element that only took
-    // other colours keeps its shape and extent and joins `repainted`; any
-    // other change drops them and joins `changed`, to be measured again.
-    void catchUp(qsizetype index, const KorvelElement& now, std::vector<QRect>& covered,
+    // The digests of the elements at `indices`, made on all cores: digesting
+    // is most of what catching up with many edited elements costs.
+    std::vector<Digest> digestsOf(const std::vector<qsizetype>& indices) const;
+    // Brings the entry at `index` up to the element's digests `now` when
+    // they differ, adding the device pixels it covered to `covered`: an
+    // element that only took other colours keeps its shape and extent and
+    // joins `repainted`; any other change drops them and joins `changed`,
+    // to be measured again.
+    void catchUp(qsizetype index, const Digest& now, std::vector<QRect>& covered,
         std::vector<qsizetype>& repainted, std::vector<qsizetype>& changed);
     // Measures the entries at `indices`, making the shapes they lack.
     void measure(const std::vector<qsizetype>& indices);

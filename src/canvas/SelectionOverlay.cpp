@@ -1,10 +1,13 @@
 #include "canvas/SelectionOverlay.h"
 
+#include "document/BoxGeometry.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "tools/SelectionTool.h"
 
 #include <QPen>
+#include <algorithm>
+#include <vector>
 
 namespace korvel {
 
@@ -30,18 +33,39 @@ bool hasSelectedElements(const Scene& scene, const AppState& appState)
     return false;
 }
 
+// Where an element's box is and whether it is deleted: all of it that the
+// selection's bounds read.
+struct Placement {
+    QRectF box;
+    bool deleted = false;
+
+    static Placement of(const KorvelElement& e) { return {normalizedBox(e), e.isDeleted}; }
+    // Exact, so that any change at all counts.
+    bool operator==(const Placement& other) const
+    {
+        return box.x() == other.box.x() && box.y() == other.box.y() && box.width() == other.box.width()
+            && box.height() == other.box.height() && deleted == other.deleted;
+    }
+};
+
 // The selection's bounds, as SelectionTool gives them. A frame asks for
 // them several times (the area to repaint before and after the paint, and
-// the paint itself) while neither the drawing nor the selection changes in
-// between, and a big selection costs a lookup per element: the last answer
-// is kept under the scene's edit mark, which no other state of any scene
-// shares, and the selection it was for.
+// the paint itself), and a big selection costs a lookup per element: the
+// last answer is kept with the selection it was for, under the scene's
+// edit mark, which no other state of any scene shares. Edits in place keep
+// every id at its index, so after those the answer stands unless an
+// element bearing a selected id moved, resized or was deleted or restored:
+// a restyle of the selection costs a look at what it edited.
 QRectF selectionBounds(const Scene& scene, const AppState& appState)
 {
     struct Last {
         Scene::EditMark mark;
         QSet<QString> ids;
         QRectF bounds;
+        // Every element bearing a selected id, ascending, and its placement
+        // when the bounds were made.
+        std::vector<qsizetype> bearers;
+        std::vector<Placement> placements;
         bool valid = false;
     };
     // The canvas paints on the GUI thread only; a thread of its own would
@@ -49,9 +73,31 @@ QRectF selectionBounds(const Scene& scene, const AppState& appState)
     thread_local Last last;
     const Scene::EditMark mark = scene.editMark();
     const QSet<QString>& ids = appState.selectedElementIds();
-    if (last.valid && last.mark.era == mark.era && last.mark.edits == mark.edits && last.ids == ids)
-        return last.bounds;
-    last = {mark, ids, SelectionTool::selectionBounds(ids, scene), true};
+    if (last.valid && last.mark.era == mark.era && last.ids == ids) {
+        if (last.mark.edits == mark.edits)
+            return last.bounds;
+        if (const std::optional<QList<qsizetype>> edited = scene.editedSince(last.mark)) {
+            bool moved = false;
+            for (const qsizetype i : *edited) {
+                const auto at = std::lower_bound(last.bearers.begin(), last.bearers.end(), i);
+                if (at != last.bearers.end() && *at == i
+                    && !(last.placements[size_t(at - last.bearers.begin())] == Placement::of(scene.elements()[i]))) {
+                    moved = true;
+                    break;
+                }
+            }
+            if (!moved) {
+                last.mark = mark;
+                return last.bounds;
+            }
+        }
+    }
+    last = {mark, ids, SelectionTool::selectionBounds(ids, scene), {}, {}, true};
+    const QList<qsizetype> bearers = scene.indicesOf(ids);
+    last.bearers.assign(bearers.begin(), bearers.end());
+    last.placements.reserve(last.bearers.size());
+    for (const qsizetype i : last.bearers)
+        last.placements.push_back(Placement::of(scene.elements()[i]));
     return last.bounds;
 }
 

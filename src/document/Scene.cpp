@@ -11,6 +11,9 @@ namespace korvel {
 
 namespace {
 
+// The log of recent edits holds at most this share of the drawing's count.
+constexpr size_t kLoggedShare = 8;
+
 quint64 freshEra()
 {
     static std::atomic<quint64> last{0};
@@ -30,6 +33,8 @@ void Scene::changed()
     m_indexValid = false;
     m_era = freshEra();
     m_editedAt.clear();
+    m_editLog.clear();
+    m_loggedAfter = m_edits;
     emit elementsChanged();
 }
 
@@ -44,6 +49,13 @@ void Scene::edited(const QList<qsizetype>& indices, bool sameIds)
     ++m_edits;
     for (const qsizetype i : indices)
         m_editedAt[size_t(i)] = m_edits;
+    if (m_editLog.size() + size_t(indices.size()) > size_t(m_elements.size()) / kLoggedShare) {
+        m_editLog.clear();
+        m_loggedAfter = m_edits;
+    } else {
+        for (const qsizetype i : indices)
+            m_editLog.emplace_back(m_edits, i);
+    }
     emit elementsEdited(indices);
     emit elementsChanged();
 }
@@ -208,6 +220,13 @@ std::optional<QList<qsizetype>> Scene::editedSince(const EditMark& mark) const
     QList<qsizetype> indices;
     if (mark.edits == m_edits)
         return indices;
+    if (mark.edits >= m_loggedAfter) {
+        for (auto entry = m_editLog.crbegin(); entry != m_editLog.crend() && entry->first > mark.edits; ++entry)
+            indices.append(entry->second);
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        return indices;
+    }
     for (size_t i = 0; i < m_editedAt.size(); ++i)
         if (m_editedAt[i] > mark.edits)
             indices.append(qsizetype(i));

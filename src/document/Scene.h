@@ -117,6 +117,12 @@ private:
     quint64 m_era;
     quint64 m_edits = 0;
     std::vector<quint64> m_editedAt;
+    // The recent edits in order, each index with its edit's count, holding
+    // every edit after m_loggedAfter: a mark that recent is answered from
+    // the few it names, not a pass over the whole drawing. Bounded by a
+    // share of the drawing, past which the pass costs no more.
+    std::vector<std::pair<quint64, qsizetype>> m_editLog;
+    quint64 m_loggedAfter = 0;
 };
 
 } // namespace korvel

@@ -1,15 +1,21 @@
 #include "editor/SnapshotDiff.h"
 
+#include "platform/BandScheduler.h"
+
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace korvel::SnapshotDiff {
 
 namespace {
 
 using Elements = QList<KorvelElement>;
+
+// Edited records compared or copied per call of a band thread.
+constexpr size_t kChunk = 128;
 
 // Copies the elements at `indices`, or shares the whole list when they are
 // all of it, as when a drawing replaces another.
@@ -151,20 +157,38 @@ std::optional<Delta> advanceEdited(Snapshot& from, const Snapshot& to, const QLi
         from = to;
         return delta;
     }
-    ElementDelta elements;
-    elements.modifiedElements.reserve(edited.size());
-    for (const qsizetype i : edited) {
-        KorvelElement& before = from.elements[i];
-        const KorvelElement& after = to.elements.at(i);
-        if (before == after)
-            continue;
-        // A repeated id is stood for by its first occurrence, as in the
-        // full comparison.
-        if (!firstIndexOf || firstIndexOf(before.id) == i)
-            elements.modifiedElements.append({std::exchange(before, after), after});
-        else
-            before = after;
+    // Comparing and copying the records of a big edit is spread over all
+    // cores: each index is edited once, so each call touches its own.
+    KorvelElement* const before = from.elements.data();
+    const KorvelElement* const after = to.elements.constData();
+    const size_t count = size_t(edited.size());
+    std::vector<char> differs(count);
+    BandScheduler::forEach(count, kChunk, [&](size_t k) {
+        const qsizetype i = edited[qsizetype(k)];
+        differs[k] = !(before[i] == after[i]);
+    });
+    // Where each recorded change goes; a repeated id is stood for by its
+    // first occurrence, as in the full comparison, and its other records
+    // are only brought up to date.
+    std::vector<qsizetype> slot(count, -1);
+    qsizetype recorded = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const qsizetype i = edited[qsizetype(k)];
+        if (differs[k] && (!firstIndexOf || firstIndexOf(before[i].id) == i))
+            slot[k] = recorded++;
     }
+    ElementDelta elements;
+    elements.modifiedElements.resize(recorded);
+    Change<KorvelElement>* const changes = elements.modifiedElements.data();
+    BandScheduler::forEach(count, kChunk, [&](size_t k) {
+        if (!differs[k])
+            return;
+        const qsizetype i = edited[qsizetype(k)];
+        if (slot[k] >= 0)
+            changes[slot[k]] = {std::exchange(before[i], after[i]), after[i]};
+        else
+            before[i] = after[i];
+    });
     std::optional<Delta> delta = deltaOf(std::move(elements), from, to);
     from.selectedElementIds = to.selectedElementIds;
     return delta;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 
 namespace korvel {
@@ -13,6 +15,19 @@ public:
     // Runs body(0) ... body(count - 1), in no particular order, on the
     // workers and on the calling thread; returns when every call finished.
     static void run(int count, const std::function<void(int)>& body);
+    // Calls one(0) ... one(count - 1) as run() does, `chunk` of them in a
+    // row to a call, so few calls stay on the calling thread; each must
+    // touch only what belongs to its own number.
+    template <typename One>
+    static void forEach(size_t count, size_t chunk, const One& one)
+    {
+        const int chunks = int((count + chunk - 1) / chunk);
+        run(chunks, [&](int c) {
+            const size_t end = std::min(count, size_t(c + 1) * chunk);
+            for (size_t k = size_t(c) * chunk; k < end; ++k)
+                one(k);
+        });
+    }
     // The threads that can draw at once, the caller included.
     static int threadCount();
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -460,6 +461,52 @@ TEST_P(ElementLayerTest, SettingsThatChangeEveryPixelDrawEverything)
     redrawsAll("device pixel ratio");
     layer.invalidate();
     redrawsAll("invalidated");
+}
+
+// A drawing of thousands, too many to list on one thread: the few in view
+// lie far apart in the stacking order, one over another, among elements out
+// of view. It shows what a drawing of only those in view shows, in their
+// order, before and after a restyle that reaches every stretch of the list.
+TEST_P(ElementLayerTest, ABigDrawingShowsWhatItsElementsInViewShow)
+{
+    const QList<KorvelElement> inView = mixedDrawingWithOneOnTop();
+    const qsizetype between = 5000 / inView.size() + 1;
+    QList<KorvelElement> big;
+    QList<qsizetype> shownAt;
+    for (qsizetype k = 0; k < inView.size(); ++k) {
+        for (qsizetype f = 0; f < between; ++f) {
+            KorvelElement far = KorvelElement::make(ElementType::rectangle, 50000 + 10 * f, 50000 + 10 * k, 5, 5);
+            far.id = QStringLiteral("far %1 %2").arg(k).arg(f);
+            big.append(far);
+        }
+        shownAt.append(big.size());
+        big.append(inView[k]);
+    }
+    Scene few;
+    few.setElements(inView);
+    ElementLayer fewLayer(few);
+    scene.setElements(big);
+    const ElementLayer::Setting s = setting();
+    layer.update(images, s);
+    fewLayer.update(images, s);
+    EXPECT_TRUE(samePixels(layer.image(), fewLayer.image()));
+
+    const auto restyle = [](KorvelElement& e) {
+        e.strokeColor = "#e03131";
+        e.strokeWidth = 4;
+    };
+    QList<qsizetype> bigEdit{0, big.size() - 2};
+    QList<qsizetype> fewEdit;
+    for (qsizetype k = 0; k < inView.size(); k += 3) {
+        bigEdit.append(shownAt[k]);
+        fewEdit.append(k);
+    }
+    std::sort(bigEdit.begin(), bigEdit.end());
+    scene.editElements(bigEdit, restyle);
+    few.editElements(fewEdit, restyle);
+    layer.update(images, s);
+    fewLayer.update(images, s);
+    EXPECT_TRUE(samePixels(layer.image(), fewLayer.image()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ElementLayerTest,

@@ -104,6 +104,41 @@ TEST_F(OverlayTest, TheAreaFollowsEachChangeOfTheDrawingAndTheSelection)
     window.scene.setElements({element});
     EXPECT_EQ(*area(), aAlone);
 
+    // Edits in place that leave the selection where it is keep the area;
+    // those that move, resize, delete or restore an element bearing a
+    // selected id (the second "A" too) change it, whatever edits came
+    // between the asks.
+    KorvelElement third = KorvelElement::make(ElementType::rectangle, 50, 50, 10, 10);
+    third.id = "C";
+    KorvelElement secondA = KorvelElement::make(ElementType::rectangle, 60, 60, 10, 10);
+    secondA.id = "A";
+    window.scene.setElements({element, other, third, secondA});
+    window.appState.setSelectedElementIds({"A", "B"});
+    const QRectF both = *area();
+    window.scene.editElements({0, 1}, [](KorvelElement& e) { e.strokeColor = "#e03131"; });
+    window.scene.editElements({2}, [](KorvelElement& e) { e.x = -500; });
+    EXPECT_EQ(*area(), both);
+    window.scene.editElements({1}, [](KorvelElement& e) { e.strokeWidth = 4; });
+    window.scene.editElements({1}, [](KorvelElement& e) { e.width = 300; });
+    EXPECT_GT(right(), both.right() + 150);
+    window.scene.editElements({1}, [](KorvelElement& e) { e.width = 100; });
+    EXPECT_EQ(*area(), both);
+    window.scene.editElements({3}, [](KorvelElement& e) { e.y = -300; });
+    EXPECT_LT(area()->top(), both.top() - 200);
+    window.scene.editElements({3}, [](KorvelElement& e) { e.y = 60; });
+    EXPECT_EQ(*area(), both);
+    window.scene.editElements({3}, [](KorvelElement& e) { e.isDeleted = true; });
+    EXPECT_NE(*area(), both);
+    window.scene.editElements({3}, [](KorvelElement& e) { e.isDeleted = false; });
+    EXPECT_EQ(*area(), both);
+    window.scene.editElements({1}, [](KorvelElement& e) { e.isDeleted = true; });
+    window.scene.editElements({1}, [](KorvelElement& e) { e.opacity = 0.5; });
+    EXPECT_LT(right(), 400);
+    window.scene.editElements({1}, [](KorvelElement& e) { e.isDeleted = false; });
+    EXPECT_EQ(*area(), both);
+    window.scene.setElements({element});
+    window.appState.setSelectedElementIds({"A"});
+
     // Another window's scene holds an "A" elsewhere, edited as often.
     Scene elsewhere;
     KorvelElement moved = element;

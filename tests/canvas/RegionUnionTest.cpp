@@ -26,6 +26,26 @@ std::vector<QRect> randomRects(unsigned seed, int count, int spread, int largest
     return rects;
 }
 
+std::vector<QRect> withRects(std::vector<QRect> rects, const std::vector<QRect>& more)
+{
+    rects.insert(rects.end(), more.begin(), more.end());
+    return rects;
+}
+
+// Rectangles in a strip `width` wide and `height` tall, as a rubber band
+// over the left of a drawing selects them.
+std::vector<QRect> stripRects(unsigned seed, int count, int width, int height, int largest)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> x(0, width);
+    std::uniform_int_distribution<int> y(0, height);
+    std::uniform_int_distribution<int> size(1, largest);
+    std::vector<QRect> rects;
+    for (int i = 0; i < count; ++i)
+        rects.emplace_back(x(random), y(random), size(random), size(random));
+    return rects;
+}
+
 // The same region, rectangle for rectangle, as QRegion's own union: the
 // bands, the columns that touch or overlap within a band, and the bands of
 // equal columns that stack are joined as a region joins them.
@@ -50,6 +70,9 @@ TEST(RegionUnion, MatchesTheRegionAddedOneByOne)
         {"many overlapping", randomRects(1, 400, 600, 120)},
         {"many small and apart", randomRects(2, 300, 4000, 12)},
         {"a thousand over full HD", randomRects(3, 1000, 1900, 80)},
+        {"a thousand under one that covers them", withRects(randomRects(4, 1000, 1900, 40), {QRect(-600, -600, 3000, 3000)})},
+        {"a thousand beside a tall column", withRects(randomRects(5, 1000, 1900, 40), {QRect(-700, -500, 100, 3000)})},
+        {"a thousand in a narrow strip", stripRects(6, 1000, 200, 1080, 60)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include "document/Scene.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -198,6 +199,40 @@ TEST_F(SceneTest, EditsSinceAMark)
     scene.moveForward("A");
     EXPECT_FALSE(scene.editedSince(later).has_value());
     EXPECT_EQ(scene.editedSince(scene.editMark()), QList<qsizetype>{});
+}
+
+// Small edits of a big drawing, some repeating an index, and one edit of
+// many between them: every mark, older or newer than the big edit, learns
+// exactly the indices edited after it, each once and ascending.
+TEST(SceneEditsSince, EveryMarkOfALongRunOfEdits)
+{
+    Scene scene;
+    QList<KorvelElement> elements;
+    for (int i = 0; i < 200; ++i)
+        elements.append(box(QString::number(i), i, 0, 1, 1));
+    scene.setElements(elements);
+    QList<qsizetype> many;
+    for (qsizetype i = 0; i < 200; i += 3)
+        many.append(i);
+    const QList<QList<qsizetype>> edits = {{5}, {7, 5}, {199}, {0, 1, 2}, many, {5}, {150, 3}, {3}, {42}};
+    std::vector<Scene::EditMark> marks;
+    for (const QList<qsizetype>& edit : edits) {
+        marks.push_back(scene.editMark());
+        scene.editElements(edit, [](KorvelElement& e) { e.y += 1; });
+    }
+    for (size_t m = 0; m < marks.size(); ++m) {
+        QList<qsizetype> expected;
+        for (size_t e = m; e < edits.size(); ++e)
+            expected += edits[qsizetype(e)];
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(scene.editedSince(marks[m]), expected) << "since the mark before edit " << m;
+    }
+    scene.moveToBack("42");
+    EXPECT_FALSE(scene.editedSince(marks.back()).has_value());
+    const Scene::EditMark fresh = scene.editMark();
+    scene.editElements({9}, [](KorvelElement& e) { e.y += 1; });
+    EXPECT_EQ(scene.editedSince(fresh), QList<qsizetype>{9});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "editor/AppState.h"
 #include "editor/History.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -206,15 +207,21 @@ TEST_F(EditedCaptureTest, FollowsUndoRedoAndMerges)
     EXPECT_EQ(scene.elements(), original);
 }
 
-// Without repeated ids, captures of successive restyles each record what the
-// full comparison records, the second starting from what the first left.
-TEST(EditedCaptureUniqueIds, SuccessiveRestylesRecordTheirOwnChanges)
-{
+// One window's model objects, with nothing captured yet.
+class EditedCaptureUniqueIds : public ::testing::Test {
+protected:
     test::TempSettings settings;
     test::FakeClock clock{0.0};
     Scene scene;
     AppState appState{settings.preferences()};
     History history{clock};
+};
+using EditedCaptureManyElements = EditedCaptureUniqueIds;
+
+// Without repeated ids, captures of successive restyles each record what the
+// full comparison records, the second starting from what the first left.
+TEST_F(EditedCaptureUniqueIds, SuccessiveRestylesRecordTheirOwnChanges)
+{
     scene.setElements({element("A", 0), element("B", 10), element("C", 20)});
     history.capture(scene, appState);
     const QList<KorvelElement> original = scene.elements();
@@ -238,6 +245,45 @@ TEST(EditedCaptureUniqueIds, SuccessiveRestylesRecordTheirOwnChanges)
     EXPECT_EQ(scene.elements(), taken[1].elements);
     history.undo(scene, appState);
     EXPECT_EQ(scene.elements(), original);
+}
+
+// A press on a big selection: hundreds of edited elements, some written
+// with the values they had, some bearing an id an earlier element bears.
+// The capture records what the full comparison records, in its order, and
+// its undo brings back the elements it names.
+TEST_F(EditedCaptureManyElements, RecordsWhatTheFullComparisonRecords)
+{
+    QList<KorvelElement> elements;
+    for (int i = 0; i < 900; ++i)
+        elements.append(element(i % 97 == 50 ? QStringLiteral("E%1").arg(i - 50) : QStringLiteral("E%1").arg(i), i));
+    scene.setElements(elements);
+    history.capture(scene, appState);
+    const Snapshot before{scene.elements(), {}};
+
+    QList<qsizetype> edited;
+    for (qsizetype i = 0; i < 900; i += 2)
+        edited.append(i);
+    edited.append(147);
+    std::sort(edited.begin(), edited.end());
+    scene.editElements(edited, [](KorvelElement& e) {
+        if (int(e.x) % 3 != 0)
+            e.strokeColor = "#e03131";
+    });
+    const Snapshot after{scene.elements(), {}};
+    clock.advance(1);
+    history.capture(scene, appState);
+    const std::optional<Delta> full = History::computeDelta(before, after);
+    ASSERT_TRUE(full);
+    ASSERT_EQ(history.undoStack().size(), 1);
+    expectSameDelta(history.undoStack().last(), *full);
+    // Undo matches records by id, so an element that repeats an id is not
+    // among those it sets back.
+    history.undo(scene, appState);
+    for (qsizetype i = 0; i < 900; ++i) {
+        if (i % 97 != 50) {
+            EXPECT_EQ(scene.elements()[i], before.elements[i]) << "element " << i;
+        }
+    }
 }
 
 } // namespace
