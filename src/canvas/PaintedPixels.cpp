@@ -14,10 +14,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace korvel {
 
 namespace {
@@ -43,33 +39,6 @@ QRegion scaled(const QRegion& region, int ratio, QPoint offset)
     QRegion out;
     out.setRects(rects.constData(), int(rects.size()));
     return out;
-}
-
-// Lays `count` premultiplied pixels source over, four at a time where the
-// processor can: each channel in a 16-bit lane, with the products and the
-// rounding CoverageBlend lays single pixels with, so they come out alike.
-void layRowOver(QRgb* to, const QRgb* from, int count)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
-    const __m128i half = _mm_set1_epi16(0x80);
-    const __m128i full = _mm_set1_epi32(255);
-    const auto scaled = [&](__m128i lanes, __m128i alpha) {
-        lanes = _mm_mullo_epi16(lanes, alpha);
-        return _mm_add_epi16(_mm_add_epi16(lanes, _mm_srli_epi16(lanes, 8)), half);
-    };
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-        __m128i alpha = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-        const __m128i redBlue = _mm_srli_epi16(scaled(_mm_and_si128(d, lowBytes), alpha), 8);
-        const __m128i alphaGreen = _mm_andnot_si128(lowBytes, scaled(_mm_srli_epi16(d, 8), alpha));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_add_epi32(s, _mm_or_si128(redBlue, alphaGreen)));
-    }
-#endif
-    CoverageBlend::layOver(to + i, from + i, count - i);
 }
 
 } // namespace
@@ -146,7 +115,7 @@ void PaintedPixels::layOver(const QImage& from, const QRect& source, QPoint to)
     QPoint target;
     const QRect inside = clipped(from, source, to, &target);
     for (int row = 0; row < inside.height(); ++row)
-        layRowOver(line(target.y() + row) + target.x(),
+        CoverageBlend::layOver(line(target.y() + row) + target.x(),
             reinterpret_cast<const QRgb*>(from.constScanLine(inside.y() + row)) + inside.x(), inside.width());
 }
 

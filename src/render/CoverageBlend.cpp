@@ -90,6 +90,17 @@ void layQuadOver(__m128i* at, __m128i s)
 } // namespace
 #endif
 
+void CoverageBlend::layOver(QRgb* to, const QRgb* from, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+        layQuadOver(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#endif
+    for (; i < count; ++i)
+        blend(to[i], from[i]);
+}
+
 void CoverageBlend::layCoverage(QRgb* to, const float* coverage, int count) const
 {
     int i = 0;

@@ -34,12 +34,9 @@ public:
     // opaque: the painter's own image, or the window's backing store
     // behind a widget's painter. Nothing for any other device or format.
     static QImage* imageBehind(const QPainter& painter);
-    // Lays `count` premultiplied pixels source over, as blending does.
-    static void layOver(QRgb* to, const QRgb* from, int count)
-    {
-        for (int i = 0; i < count; ++i)
-            blend(to[i], from[i]);
-    }
+    // Lays `count` premultiplied pixels source over, as blending does,
+    // four at a time where the processor can.
+    static void layOver(QRgb* to, const QRgb* from, int count);
 
     // Lays the coverage of row `y`'s pixels `from` to `to` (device columns,
     // end excluded), a float a pixel from `coverage` on: what `row` with a
