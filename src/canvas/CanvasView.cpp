@@ -300,12 +300,11 @@ void CanvasView::showPan(const ViewTransform& before)
     }
     if (whole.isNull())
         return;
-    // Under widgets or shadows Qt would move the pixels one uncovered
-    // rectangle at a time; the paint moves them all in one pass instead and
-    // paints the rest of what shows. Qt's own scroll is kept for a canvas
-    // nothing lies over, which it moves in one go.
-    if (movesInPaint()
-        && (!m_unpaintedMove.isNull() || !m_shadows.isEmpty() || !UncoveredScroll::coveredPart(*this).isEmpty())) {
+    // The paint moves the kept pixels in one pass, on every core, and
+    // paints the rest of what shows. Under widgets or shadows Qt would move
+    // them one uncovered rectangle at a time, and its own move of a bare
+    // canvas takes one core.
+    if (movesInPaint()) {
         m_unpaintedMove += whole;
         update(UncoveredScroll::visibleArea(*this));
         return;

@@ -4,8 +4,9 @@
 #include "PaintedRegion.h"
 #include "RampShadow.h"
 
-#include <QPainter>
 #include <QApplication>
+#include <QBackingStore>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
@@ -43,7 +44,8 @@ protected:
     test::CanvasWindow window{test::mixedDrawing()};
 };
 
-// A pan by whole pixels moves what is shown and paints only the uncovered
+// A pan by whole pixels moves what is shown (a pixel set by hand in the
+// middle of the window travels with the step) and paints the uncovered
 // strips; a pan by a fraction of a pixel cannot be moved exactly and paints
 // everything. Either way the screen shows what a full redraw shows, grid
 // dots and overlay included.
@@ -60,18 +62,28 @@ TEST_F(ScreenRepaintTest, PanStepsShowWhatAFullRedrawShows)
         window.appState.setActiveTool(ToolType::hand);
         onScreen();
         QPointF at(400, 300);
+        const QPoint middle = window.view.rect().center();
+        const QRgb marker = qRgb(1, 254, 3);
         window.press(at);
         for (const Step& step : steps) {
             test::PaintedRegion painted(window.view);
+            auto* pixels = static_cast<QImage*>(window.view.backingStore()->paintDevice());
+            pixels->setPixel(middle, marker);
             at += step.by;
             window.drag(at);
-            const QImage shown = onScreen();
+            QImage shown = onScreen();
             const QString what = QStringLiteral("zoom %1, step %2, %3").arg(zoom).arg(step.by.x()).arg(step.by.y());
-            if (step.whole)
-                EXPECT_LT(painted.area(), wholeArea() / 4) << qPrintable(what);
-            else
+            const QImage expected = freshlyDrawn();
+            if (step.whole) {
+                const QPoint landed = middle + step.by.toPoint();
+                EXPECT_EQ(shown.pixel(landed), marker) << qPrintable(what);
+                // The marker does not belong to the picture.
+                shown.setPixel(landed, expected.pixel(landed));
+                pixels->setPixel(landed, expected.pixel(landed));
+            } else {
                 EXPECT_TRUE(painted.region.contains(window.view.rect())) << qPrintable(what);
-            EXPECT_EQ(test::largestChannelDifference(shown, freshlyDrawn()), 0) << qPrintable(what);
+            }
+            EXPECT_EQ(test::largestChannelDifference(shown, expected), 0) << qPrintable(what);
         }
         window.release(at);
     }
