@@ -109,6 +109,13 @@ QRectF drawnArea(const QPainter& painter)
     return area;
 }
 
+bool invertible(const QTransform& transform)
+{
+    bool invertible = false;
+    (void)transform.inverted(&invertible);
+    return invertible;
+}
+
 // A wide stroke of more points than this is not left to Qt, which outlines
 // a wide stroke whole before filling it, for a million-point scribble in
 // gigabytes and minutes. A solid pen is drawn by the stroke rasterizer,
@@ -122,37 +129,38 @@ constexpr int kTile = 256;
 void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& color, double width, double scale)
 {
     const double tolerance = CurveFlattener::toleranceFor(scale);
-    const QPen pen = StrokePen::make(color, width, shape.strokeIsDashed(tolerance) ? QList<double>() : shape.dashes);
+    // The kept pieces answer every question about the stroke from one look
+    // into the shape.
+    const auto pieces = shape.flatStrokePieces(tolerance);
+    const QPen pen = StrokePen::make(color, width, pieces->isDashed() ? QList<double>() : shape.dashes);
     const QRectF drawn = drawnArea(painter);
     const auto area = [&] { return drawn; };
     // Miter joins reach at most five stroke widths from their point (limit
     // 10); antialiasing one pixel more.
     const double margin = 5 * std::max(0.0, width) + 2 / std::max(scale, 1e-9);
     const QTransform toDevice = painter.worldTransform();
-    bool invertible = false;
-    const QTransform toWorld = toDevice.inverted(&invertible);
     // A pen of a device pixel or less is drawn as hairlines, fast however
     // dense, and its antialiasing would change where a tile's side cut it.
     const bool wide = width * scale > 2;
     const QRect device = toDevice.mapRect(drawn).toAlignedRect();
-    const qsizetype points = shape.flatStrokePoints(tolerance);
+    const qsizetype points = pieces->pointCount();
     if (width * unitPixels(scale) <= 1 && pen.style() == Qt::SolidLine && points <= kTiledPoints
         && HatchRasterizer::canDraw(painter)) {
         // Laid down a device pixel wide, as Qt draws such a pen, but the
         // same wherever a partial redraw's clip cuts it, which Qt's hairlines
         // are not.
-        HatchRasterizer::Pieces pieces;
-        shape.flatStrokePieces(tolerance)->trace(drawn, margin, pieces);
+        HatchRasterizer::Pieces hairlines;
+        pieces->trace(drawn, margin, hairlines);
         if (shape.arrowhead)
-            pieces.add(shape.flatArrowhead(tolerance));
-        HatchRasterizer::fill(painter, {pieces.lines()}, 1 / unitPixels(scale), color);
+            hairlines.add(shape.flatArrowhead(tolerance));
+        HatchRasterizer::fill(painter, {hairlines.lines()}, 1 / unitPixels(scale), color);
         return;
     }
     // Traced from the kept pieces straight into the rasterizer: no path of
     // them is built.
     const auto rasterizeStroke = [&] {
         StrokeRasterizer::Polyline line(toDevice);
-        shape.flatStrokePieces(tolerance)->trace(drawn, margin, line);
+        pieces->trace(drawn, margin, line);
         StrokeRasterizer::stroke(painter, line, width, color, pen.miterLimit(), device);
     };
     const bool moderate = width * unitPixels(scale) > 1 && width * scale < WideStroke::kWidePixels;
@@ -172,7 +180,7 @@ void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& c
     if (moderate && points <= FlatStroke::kCutPoints) {
         // Qt would outline this pen on every draw; the outline is kept.
         painter.fillPath(shape.flatStrokeOutline(tolerance, pen), pen.brush());
-    } else if (!wide || !invertible || points <= kTiledPoints) {
+    } else if (!wide || points <= kTiledPoints || !invertible(toDevice)) {
         WideStroke::stroke(painter, shape.flatStroke(tolerance, drawn, margin), pen, scale, area);
     } else if (pen.style() == Qt::SolidLine && width * scale < WideStroke::kWidePixels
         && StrokeRasterizer::canDraw(painter)) {
@@ -180,6 +188,7 @@ void strokeOutline(QPainter& painter, const ElementShape& shape, const QColor& c
     } else {
         // Each tile's pixels are those of the whole stroke: the cut keeps
         // every piece that reaches them.
+        const QTransform toWorld = toDevice.inverted();
         for (int top = device.top(); top <= device.bottom(); top += kTile)
             for (int left = device.left(); left <= device.right(); left += kTile) {
                 const QRect tile = QRect(left, top, kTile, kTile) & device;
@@ -401,15 +410,27 @@ void ElementRenderer::drawElement(
 {
     if (e.type == ElementType::selection || !shape.drawable)
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Outlines and fills leave the painter as they found it but for its
+    // transform, opacity and antialiasing, put back by hand: a save and
+    // restore of its whole state, clip included, costs more than a small
+    // element's own pixels. Texts, pictures and frames set pens and fonts.
+    const bool outlined = e.type == ElementType::rectangle || e.type == ElementType::diamond
+        || e.type == ElementType::ellipse || e.type == ElementType::line || e.type == ElementType::arrow
+        || e.type == ElementType::freedraw;
+    const QTransform placed = painter.worldTransform();
+    const double opacity = painter.opacity();
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    if (!outlined) {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+    }
+    if (!antialiased)
+        painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(std::isfinite(e.opacity) ? std::clamp(e.opacity, 0.0, 1.0) : 1.0);
     if (e.angle != 0)
         painter.setTransform(rotation(e), true);
     const QColor strokeColor = colorFromHex(e.strokeColor);
-    const QColor fillColor = colorFromHex(e.backgroundColor);
     const double scale = deviceScale(painter);
-    painter.setBrush(Qt::NoBrush);
     // Shapes are made about the element's corner and drawn translated there.
     const QTransform unplaced = painter.transform();
 
@@ -418,7 +439,7 @@ void ElementRenderer::drawElement(
     case ElementType::diamond:
     case ElementType::ellipse:
         painter.translate(e.x, e.y);
-        fillShape(painter, e, shape, strokeColor, fillColor, CurveFlattener::toleranceFor(scale));
+        fillShape(painter, e, shape, strokeColor, colorFromHex(e.backgroundColor), CurveFlattener::toleranceFor(scale));
         strokeOutline(painter, shape, strokeColor, e.strokeWidth, scale);
         break;
     case ElementType::line:
@@ -446,10 +467,18 @@ void ElementRenderer::drawElement(
     case ElementType::selection:
         break;
     }
-    painter.setTransform(unplaced);
-    if (e.locked)
+    if (e.locked) {
+        painter.setTransform(unplaced);
         LockBadge::draw(painter, e);
-    painter.restore();
+    }
+    if (!outlined) {
+        painter.restore();
+        return;
+    }
+    painter.setWorldTransform(placed);
+    painter.setOpacity(opacity);
+    if (!antialiased)
+        painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 } // namespace korvel

@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korvel {
 
@@ -118,7 +119,22 @@ void PolygonRasterizer::fill(QPainter& painter, const Polygons& polygons, const 
     if (area.isEmpty())
         return;
     thread_local CoverageCells coverage;
-    thread_local std::vector<QPointF> corners;
+    // Each polygon's rows, found once for all strips: a strip then lays
+    // the edges of those reaching it straight from the kept corners.
+    thread_local std::vector<std::pair<double, double>> heights;
+    heights.clear();
+    size_t start = 0;
+    for (const size_t end : polygons.m_ends) {
+        double high = INFINITY;
+        double low = -INFINITY;
+        for (size_t i = start; i < end; ++i) {
+            high = std::min(high, polygons.m_points[i].y());
+            low = std::max(low, polygons.m_points[i].y());
+        }
+        heights.emplace_back(high, low);
+        start = end;
+    }
+    const QPointF* const points = polygons.m_points.data();
     for (int stripTop = int(std::floor(double(area.top()) / kStripRows)) * kStripRows; stripTop <= area.bottom();
          stripTop += kStripRows) {
         const int top = std::max(stripTop, area.top());
@@ -126,19 +142,14 @@ void PolygonRasterizer::fill(QPainter& painter, const Polygons& polygons, const 
         const QPointF origin(area.left(), top);
         coverage.reset(area.width(), rows);
         size_t from = 0;
-        for (const size_t end : polygons.m_ends) {
-            corners.clear();
-            double high = INFINITY;
-            double low = -INFINITY;
-            for (size_t i = from; i < end; ++i) {
-                const QPointF p = polygons.m_points[i] - origin;
-                high = std::min(high, p.y());
-                low = std::max(low, p.y());
-                corners.push_back(p);
-            }
+        for (size_t k = 0; k < polygons.m_ends.size(); ++k) {
+            const size_t end = polygons.m_ends[k];
             // A polygon wholly above or below the strip leaves nothing in it.
-            if (low > 0 && high < rows)
-                coverage.polygon(corners.data(), int(corners.size()));
+            if (heights[k].second - origin.y() > 0 && heights[k].first - origin.y() < rows) {
+                for (size_t i = from; i + 1 < end; ++i)
+                    coverage.edge(points[i] - origin, points[i + 1] - origin);
+                coverage.edge(points[end - 1] - origin, points[from] - origin);
+            }
             from = end;
         }
         coverage.paint(painter, QPoint(area.left(), top), color);

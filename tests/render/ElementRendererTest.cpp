@@ -275,5 +275,45 @@ TEST(ElementRenderer, FramesAreDashedBlueWithTheirLabelAbove)
     EXPECT_LT(blue, 150);
 }
 
+TEST(ElementRenderer, LeavesThePainterAsItFoundIt)
+{
+    KorvelElement hachured = filledRect(FillStyle::hachure);
+    hachured.type = ElementType::ellipse;
+    KorvelElement dotted = filledRect(FillStyle::dots);
+    dotted.type = ElementType::diamond;
+    dotted.strokeStyle = StrokeStyle::dashed;
+    KorvelElement wide = linear(ElementType::arrow, 20, 20, {{0, 0}, {80, 80}, {160, 0}});
+    wide.strokeWidth = 6;
+    KorvelElement frame = element(ElementType::frame, 20, 60, 160, 100);
+    frame.textData = TextElementData{20, FontFamily::normal, TextAlign::left, "Label"};
+    const QList<KorvelElement> kinds = {filledRect(FillStyle::solid), hachured, dotted,
+        linear(ElementType::line, 20, 20, {{0, 0}, {160, 120}}), wide,
+        linear(ElementType::freedraw, 20, 20, {{0, 0}, {80, 80}, {160, 0}}), test::text(10, 10, "Hello", 24),
+        frame, element(ElementType::image, 20, 20, 160, 120)};
+    for (KorvelElement e : kinds)
+        for (const bool turnedAndLocked : {false, true}) {
+            e.opacity = 0.5;
+            e.angle = turnedAndLocked ? 0.4 : 0;
+            e.locked = turnedAndLocked;
+            QImage image = test::canvas(200, 200);
+            QPainter painter(&image);
+            const QTransform view = QTransform::fromScale(0.9, 0.9).translate(3, 4);
+            painter.setTransform(view);
+            painter.setOpacity(0.8);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(Qt::red, 3));
+            painter.setBrush(Qt::green);
+            painter.setClipRect(QRect(10, 10, 150, 150));
+            ElementRenderer::drawElement(e, painter, nullptr);
+            const std::string kind = rawValue(e.type).toStdString() + (turnedAndLocked ? " turned" : "");
+            EXPECT_EQ(painter.worldTransform(), view) << kind;
+            EXPECT_EQ(painter.opacity(), 0.8) << kind;
+            EXPECT_FALSE(painter.testRenderHint(QPainter::Antialiasing)) << kind;
+            EXPECT_EQ(painter.pen(), QPen(Qt::red, 3)) << kind;
+            EXPECT_EQ(painter.brush(), QBrush(Qt::green)) << kind;
+            EXPECT_EQ(painter.clipBoundingRect(), QRectF(10, 10, 150, 150)) << kind;
+        }
+}
+
 } // namespace
 } // namespace korvel
