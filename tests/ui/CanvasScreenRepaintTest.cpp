@@ -126,6 +126,32 @@ TEST_F(CanvasScreenRepaintTest, ShadowsStayUnderTheCardsWhileTheCanvasPans)
     EXPECT_LE(test::largestChannelDifference(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected), 2);
 }
 
+// The minimap lays its pixels straight into the window's: after pan steps,
+// each of which paints it again, they are those its painting through the
+// painter gives (into an image whose pixels it cannot reach).
+TEST_F(CanvasScreenRepaintTest, TheMinimapShowsWhatItsPaintingThroughThePainterGives)
+{
+    QWidget& minimap = *w.screen.minimapPanel()->minimap();
+    w.appState.setActiveTool(ToolType::hand);
+    QPoint at(700, 450);
+    w.windowMouse(QEvent::MouseButtonPress, at);
+    for (const QPoint step : {QPoint(40, 0), QPoint(0, -90), QPoint(-310, 120)}) {
+        test::PaintedRegion painted(minimap);
+        at += step;
+        w.windowMouse(QEvent::MouseMove, at);
+        const QImage shown = onScreen();
+        const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
+        EXPECT_GT(painted.paints, 0) << qPrintable(what);
+        QImage expected(minimap.size(), QImage::Format_ARGB32);
+        expected.fill(Qt::red);
+        minimap.render(&expected);
+        const QImage inWindow
+            = shown.copy(QRect(minimap.mapTo(&w.screen, QPoint(0, 0)), minimap.size())).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(test::largestChannelDifference(inWindow, expected), 0) << qPrintable(what);
+    }
+    w.windowMouse(QEvent::MouseButtonRelease, at);
+}
+
 // Dragging one shape paints the minimap again only around its box there;
 // the window then shows what painting it all again shows.
 TEST_F(CanvasScreenRepaintTest, ADragStepRepaintsOnlyTheMovedBoxInTheMinimap)
