@@ -46,6 +46,14 @@ protected:
         QCoreApplication::processEvents();
         return w.screen.screen()->grabWindow(w.screen.winId()).toImage();
     }
+    // The window after the pressed pointer moved by `step` from `at`.
+    QImage pointerStep(QPoint& at, QPoint step)
+    {
+        at += step;
+        w.windowMouse(QEvent::MouseMove, at);
+        return onScreen();
+    }
+    static QString stepName(QPoint step) { return QStringLiteral("step %1, %2").arg(step.x()).arg(step.y()); }
     // The window after everything in it was painted again.
     QImage repaintedWhole()
     {
@@ -137,10 +145,8 @@ TEST_F(CanvasScreenRepaintTest, TheMinimapShowsWhatItsPaintingThroughThePainterG
     w.windowMouse(QEvent::MouseButtonPress, at);
     for (const QPoint step : {QPoint(40, 0), QPoint(0, -90), QPoint(-310, 120)}) {
         test::PaintedRegion painted(minimap);
-        at += step;
-        w.windowMouse(QEvent::MouseMove, at);
-        const QImage shown = onScreen();
-        const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
+        const QImage shown = pointerStep(at, step);
+        const QString what = stepName(step);
         EXPECT_GT(painted.paints, 0) << qPrintable(what);
         QImage expected(minimap.size(), QImage::Format_ARGB32);
         expected.fill(Qt::red);
@@ -166,10 +172,8 @@ TEST_F(CanvasScreenRepaintTest, ADragStepRepaintsOnlyTheMovedBoxInTheMinimap)
     const qint64 whole = qint64(minimap.width()) * minimap.height();
     for (const QPoint step : {QPoint(13, 5), QPoint(-40, 22), QPoint(90, -60)}) {
         test::PaintedRegion painted(minimap);
-        at += step;
-        w.windowMouse(QEvent::MouseMove, at);
-        const QImage shown = onScreen();
-        const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
+        const QImage shown = pointerStep(at, step);
+        const QString what = stepName(step);
         EXPECT_GT(painted.paints, 0) << qPrintable(what);
         EXPECT_LT(painted.area(), whole / 4) << qPrintable(what);
         EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << qPrintable(what);
