@@ -1,5 +1,6 @@
 #include "ui/MinimapView.h"
 
+#include "canvas/PaintedPixels.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "ui/BoxRaster.h"
@@ -235,14 +236,23 @@ void MinimapView::paintEvent(QPaintEvent* event)
     }
     // Only the rectangles asked for: a pan that keeps the bounds asks for
     // the thin rings of the outline's old and new places. Every pixel is
-    // opaque, so each is a copy, not a blend.
+    // opaque, so each is a copy, not a blend; straight into the window's
+    // pixels when they can be reached, as Qt hands even a small copy to
+    // its threads.
     QPainter painter(this);
+    std::optional<PaintedPixels> direct = PaintedPixels::of(painter, event->region(), ratio);
+    if (direct && !direct->copies(m_frame, true))
+        direct.reset();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& area : event->region()) {
         const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
         MinimapCompositor::compose(m_frame, pixels, layers, boxes, stroke);
-        painter.drawImage(QRectF(area), m_frame, QRectF(pixels));
+        if (!direct)
+            painter.drawImage(QRectF(area), m_frame, QRectF(pixels));
     }
+    if (direct)
+        for (const QRect& device : direct->area())
+            direct->copy(m_frame, device, device.topLeft());
     m_boundsShown = b && s ? b : std::nullopt;
     m_outlineShown = view ? outline(*view) : QRegion();
 }

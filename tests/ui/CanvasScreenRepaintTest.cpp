@@ -46,6 +46,14 @@ protected:
         QCoreApplication::processEvents();
         return w.screen.screen()->grabWindow(w.screen.winId()).toImage();
     }
+    // The window after the pressed pointer moved by `step` from `at`.
+    QImage pointerStep(QPoint& at, QPoint step)
+    {
+        at += step;
+        w.windowMouse(QEvent::MouseMove, at);
+        return onScreen();
+    }
+    static QString stepName(QPoint step) { return QStringLiteral("step %1, %2").arg(step.x()).arg(step.y()); }
     // The window after everything in it was painted again.
     QImage repaintedWhole()
     {
@@ -126,6 +134,30 @@ TEST_F(CanvasScreenRepaintTest, ShadowsStayUnderTheCardsWhileTheCanvasPans)
     EXPECT_LE(test::largestChannelDifference(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected), 2);
 }
 
+// The minimap lays its pixels straight into the window's: after pan steps,
+// each of which paints it again, they are those its painting through the
+// painter gives (into an image whose pixels it cannot reach).
+TEST_F(CanvasScreenRepaintTest, TheMinimapShowsWhatItsPaintingThroughThePainterGives)
+{
+    QWidget& minimap = *w.screen.minimapPanel()->minimap();
+    w.appState.setActiveTool(ToolType::hand);
+    QPoint at(700, 450);
+    w.windowMouse(QEvent::MouseButtonPress, at);
+    for (const QPoint step : {QPoint(40, 0), QPoint(0, -90), QPoint(-310, 120)}) {
+        test::PaintedRegion painted(minimap);
+        const QImage shown = pointerStep(at, step);
+        const QString what = stepName(step);
+        EXPECT_GT(painted.paints, 0) << qPrintable(what);
+        QImage expected(minimap.size(), QImage::Format_ARGB32);
+        expected.fill(Qt::red);
+        minimap.render(&expected);
+        const QImage inWindow
+            = shown.copy(QRect(minimap.mapTo(&w.screen, QPoint(0, 0)), minimap.size())).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(test::largestChannelDifference(inWindow, expected), 0) << qPrintable(what);
+    }
+    w.windowMouse(QEvent::MouseButtonRelease, at);
+}
+
 // Dragging one shape paints the minimap again only around its box there;
 // the window then shows what painting it all again shows.
 TEST_F(CanvasScreenRepaintTest, ADragStepRepaintsOnlyTheMovedBoxInTheMinimap)
@@ -140,10 +172,8 @@ TEST_F(CanvasScreenRepaintTest, ADragStepRepaintsOnlyTheMovedBoxInTheMinimap)
     const qint64 whole = qint64(minimap.width()) * minimap.height();
     for (const QPoint step : {QPoint(13, 5), QPoint(-40, 22), QPoint(90, -60)}) {
         test::PaintedRegion painted(minimap);
-        at += step;
-        w.windowMouse(QEvent::MouseMove, at);
-        const QImage shown = onScreen();
-        const QString what = QStringLiteral("step %1, %2").arg(step.x()).arg(step.y());
+        const QImage shown = pointerStep(at, step);
+        const QString what = stepName(step);
         EXPECT_GT(painted.paints, 0) << qPrintable(what);
         EXPECT_LT(painted.area(), whole / 4) << qPrintable(what);
         EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << qPrintable(what);
