@@ -22,8 +22,16 @@ CoverageBlend::CoverageBlend(QPainter& painter, const QColor& color, const QRect
     if (within.isEmpty())
         return;
     if (painter.hasClipping()) {
-        for (const QRect& r : painter.clipRegion() & within)
-            m_clip.append(r);
+        // The clip's rectangles lie in bands of rows, top to bottom and
+        // left to right within a band: those in the block's rows, each cut
+        // to the block, keep that order, without the region a whole
+        // intersection builds for every element drawn.
+        const QRegion clip = painter.clipRegion();
+        const QRect* const first = std::partition_point(
+            clip.begin(), clip.end(), [&](const QRect& r) { return r.bottom() < within.top(); });
+        for (const QRect* r = first; r != clip.end() && r->top() <= within.bottom(); ++r)
+            if (const QRect cut = *r & within; !cut.isEmpty())
+                m_clip.append(cut);
     } else {
         m_clip.append(within);
     }

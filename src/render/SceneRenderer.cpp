@@ -118,6 +118,10 @@ void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransfor
             for (const QRect& rect : clip)
                 underlay(painter, rows, top, rect);
         painter.setTransform(worldToDevice * QTransform::fromTranslate(0, -top));
+        // Every element draws antialiased: set once here, an element finds
+        // it set and leaves it, where turning it on and off again for each
+        // one took the raster engine through its state every time.
+        painter.setRenderHint(QPainter::Antialiasing);
         const bool several = clip.rectCount() > 1;
         const RegionIndex index(several ? clip : QRegion());
         for (const Item& item : items) {

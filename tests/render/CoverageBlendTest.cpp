@@ -65,6 +65,10 @@ struct Case {
 TEST(CoverageBlend, BlendsAsQtDrawsTheCoveragePicture)
 {
     const QRegion several = QRegion(0, 0, 50, 40) + QRegion(60, 10, 40, 50) + QRegion(20, 50, 90, 25);
+    // Bands of rows above, through and below the block, staggered.
+    QRegion stripes;
+    for (int y = 0; y < kHeight; y += 4)
+        stripes += QRect((y * 7) % 30, y, 40 + (y * 3) % 70, 3);
     const std::vector<Case> cases = {
         {"no clip, opaque colour", QRegion(), 1, QColor(30, 120, 200), rasterizeShapes},
         {"clip of several rectangles", several, 1, QColor(200, 40, 40), rasterizeShapes},
@@ -72,6 +76,8 @@ TEST(CoverageBlend, BlendsAsQtDrawsTheCoveragePicture)
         {"translucent colour at low opacity", QRegion(10, 10, 80, 60), 0.23, QColor(250, 200, 10, 140),
             rasterizeShapes},
         {"hachure through several rectangles", several, 0.75, QColor(90, 20, 160, 210), hatch},
+        {"stripes reaching past the block", stripes, 1, QColor(200, 40, 40), rasterizeShapes},
+        {"hachure through stripes", stripes, 0.5, QColor(90, 20, 160, 210), hatch},
     };
     for (const Case& c : cases) {
         const QImage before = translucentTarget();
