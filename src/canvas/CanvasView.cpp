@@ -330,7 +330,7 @@ void CanvasView::showPan(const ViewTransform& before)
     }
     // Only the canvas's own pixels move: the in-place editor and the
     // shadows stay put.
-    UncoveredScroll::scroll(*this, whole, shadowArea());
+    UncoveredScroll::scroll(*this, whole, m_shadowArea);
     // Some window systems move the pixels in their own copy of the window
     // only: the image behind the painter no longer holds them.
     m_keptPixels = {};
@@ -365,7 +365,7 @@ void CanvasView::invalidate()
 
 QRegion CanvasView::overdrawnArea() const
 {
-    QRegion area = UncoveredScroll::coveredPart(*this) + shadowArea() + overlayRect() + rubberBandRect();
+    QRegion area = UncoveredScroll::coveredPart(*this) + m_shadowArea + overlayRect() + rubberBandRect();
     for (QObject* object : children())
         if (auto* child = qobject_cast<QWidget*>(object); child && child->isVisible() && !child->isWindow())
             area += child->geometry();
@@ -553,17 +553,13 @@ void CanvasView::paintEvent(QPaintEvent* event)
 
 void CanvasView::setShadows(QList<Shadow> shadows)
 {
-    const QRegion before = shadowArea();
+    const QRegion before = m_shadowArea;
     m_shadows = std::move(shadows);
-    invalidate(before + shadowArea());
-}
-
-QRegion CanvasView::shadowArea() const
-{
-    QRegion area;
+    // Kept rather than joined at each pan step: the shadows change only here.
+    m_shadowArea = QRegion();
     for (const Shadow& shadow : m_shadows)
-        area += shadow.area;
-    return area;
+        m_shadowArea += shadow.area;
+    invalidate(before + m_shadowArea);
 }
 
 void CanvasView::paintShadows(QPainter& painter, const QRegion& region, std::optional<PaintedPixels>& pixels) const
