@@ -97,6 +97,25 @@ bool changesPlacement(QEvent::Type type)
     }
 }
 
+// Whether a shadow's picture is laid straight into the painted pixels.
+bool laysDirectly(const CanvasView::Shadow& shadow, qreal ratio)
+{
+    return shadow.picture.devicePixelRatio() == ratio && PaintedPixels::laysOver(shadow.picture);
+}
+
+// The shadows as layers of a paint's one pass, less `left` (laid after it);
+// none when one of them cannot be laid directly, as they go in their order.
+QList<PaintedPixels::Layer> shadowLayers(const QList<CanvasView::Shadow>& shadows, qreal ratio, const QRegion& left)
+{
+    QList<PaintedPixels::Layer> layers;
+    for (const CanvasView::Shadow& shadow : shadows) {
+        if (!laysDirectly(shadow, ratio))
+            return {};
+        layers.append({&shadow.picture, shadow.at * int(ratio), shadow.area - left});
+    }
+    return layers;
+}
+
 } // namespace
 
 CanvasView::CanvasView(Scene& scene, AppState& appState, History& history, QWidget* parent)
@@ -311,7 +330,7 @@ void CanvasView::showPan(const ViewTransform& before)
     }
     // Only the canvas's own pixels move: the in-place editor and the
     // shadows stay put.
-    UncoveredScroll::scroll(*this, whole, shadowArea());
+    UncoveredScroll::scroll(*this, whole, m_shadowArea);
     // Some window systems move the pixels in their own copy of the window
     // only: the image behind the painter no longer holds them.
     m_keptPixels = {};
@@ -346,7 +365,7 @@ void CanvasView::invalidate()
 
 QRegion CanvasView::overdrawnArea() const
 {
-    QRegion area = UncoveredScroll::coveredPart(*this) + shadowArea() + overlayRect() + rubberBandRect();
+    QRegion area = UncoveredScroll::coveredPart(*this) + m_shadowArea + overlayRect() + rubberBandRect();
     for (QObject* object : children())
         if (auto* child = qobject_cast<QWidget*>(object); child && child->isVisible() && !child->isWindow())
             area += child->geometry();
@@ -453,8 +472,9 @@ void CanvasView::paintEvent(QPaintEvent* event)
     // The pans since the last paint: the kept pixels move where the view
     // took them, except onto what something else paints over now; the
     // paint below fills the rest of what it was asked for.
-    if (!moved.isNull() && pixels)
-        pixels->move((m_keptPixels.translated(moved) & rect()) - overdrawn, moved);
+    const QRegion movedPixels = moved.isNull() ? QRegion() : (m_keptPixels.translated(moved) & rect()) - overdrawn;
+    // What the overlay draws lies over the shadows, which are laid after it.
+    QRegion shadowsLeft = event->region();
     const bool preview = m_zoomPreview && m_layer.isValid() && m_layer.setting().size == setting.size
         && m_layer.setting().devicePixelRatio == setting.devicePixelRatio;
     if (preview) {
@@ -465,11 +485,20 @@ void CanvasView::paintEvent(QPaintEvent* event)
         if (kept.isNull()) {
             painter.fillRect(rect(), setting.background);
         } else if (pixels && kept.devicePixelRatio() == ratio && pixels->copies(kept, setting.background.alpha() == 255)) {
-            // Only the areas asked for are copied, device pixel for device
-            // pixel, from where the layer keeps each tile of them.
-            for (const QRect& device : pixels->area())
-                for (const ElementLayer::Tile& tile : m_layer.tiles(device))
-                    pixels->copy(kept, tile.view.translated(tile.offset), tile.view.topLeft());
+            // One pass on every core moves the kept pixels, copies the rest
+            // of the areas asked for, device pixel for device pixel, from
+            // where the layer keeps each tile of them, and lays the shadows
+            // over those where the overlay does not draw.
+            const QRegion overlaid = QRegion(overlayRect()) + rubberBandRect();
+            const QList<PaintedPixels::Layer> layers = shadowLayers(m_shadows, ratio, overlaid);
+            if (layers.size() == m_shadows.size())
+                shadowsLeft &= overlaid;
+            pixels->paint(movedPixels, moved,
+                [&](PaintedPixels& into, const QRect& device) {
+                    for (const ElementLayer::Tile& tile : m_layer.tiles(device))
+                        into.copy(kept, tile.view.translated(tile.offset), tile.view.topLeft());
+                },
+                layers);
         } else {
             // The same through the painter. At a ratio that is not whole the
             // areas' edges fall between device pixels: they are taken
@@ -509,7 +538,7 @@ void CanvasView::paintEvent(QPaintEvent* event)
     if (const std::optional<QRectF> band = rubberBand())
         SelectionOverlay::drawRubberBand(painter, *band, view.zoom);
     m_bandShown = rubberBandRect();
-    paintShadows(painter, event->region(), pixels);
+    paintShadows(painter, shadowsLeft, pixels);
     // A pan asked for all that shows, so nothing older than this paint is
     // left; a scaled preview keeps nothing.
     if (!toWindow)
@@ -524,17 +553,13 @@ void CanvasView::paintEvent(QPaintEvent* event)
 
 void CanvasView::setShadows(QList<Shadow> shadows)
 {
-    const QRegion before = shadowArea();
+    const QRegion before = m_shadowArea;
     m_shadows = std::move(shadows);
-    invalidate(before + shadowArea());
-}
-
-QRegion CanvasView::shadowArea() const
-{
-    QRegion area;
+    // Kept rather than joined at each pan step: the shadows change only here.
+    m_shadowArea = QRegion();
     for (const Shadow& shadow : m_shadows)
-        area += shadow.area;
-    return area;
+        m_shadowArea += shadow.area;
+    invalidate(before + m_shadowArea);
 }
 
 void CanvasView::paintShadows(QPainter& painter, const QRegion& region, std::optional<PaintedPixels>& pixels) const
@@ -545,9 +570,9 @@ void CanvasView::paintShadows(QPainter& painter, const QRegion& region, std::opt
     const OneRectClip clip(painter, devicePixelRatioF());
     for (const Shadow& shadow : m_shadows) {
         const qreal ratio = shadow.picture.devicePixelRatio();
-        if (pixels && ratio == devicePixelRatioF() && PaintedPixels::laysOver(shadow.picture)) {
+        if (pixels && laysDirectly(shadow, devicePixelRatioF())) {
             const QPoint at = shadow.at * int(ratio);
-            for (const QRect& device : pixels->within(shadow.area))
+            for (const QRect& device : pixels->within(shadow.area & region))
                 pixels->layOver(shadow.picture, device.translated(-at), device.topLeft());
             continue;
         }

@@ -154,8 +154,6 @@ private:
     // Lays the shadows over what `region` painted, in view pixels, straight
     // into `pixels` when there are such.
     void paintShadows(QPainter& painter, const QRegion& region, std::optional<PaintedPixels>& pixels) const;
-    // The view pixels the shadows colour.
-    QRegion shadowArea() const;
 
     Scene& m_scene;
     AppState& m_appState;
@@ -179,6 +177,8 @@ private:
     QRect m_overlayShown;
     QRect m_bandShown;
     QList<Shadow> m_shadows;
+    // The view pixels the shadows colour.
+    QRegion m_shadowArea;
     // The change being announced edits elements in place.
     bool m_editNoticed = false;
     // Set while the canvas moves the scroll itself: it shows the move.

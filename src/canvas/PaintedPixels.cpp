@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -18,8 +19,12 @@ namespace korvel {
 
 namespace {
 
-// Pixels moved by one thread at least: fewer are not worth the hand-over.
-constexpr qint64 kMovedPixelsPerThread = 256 * 1024;
+// The work of a pixel moved in a long run, and of one copied or laid over
+// in the short runs beside covers and under shadows.
+constexpr qint64 kMoveCost = 1;
+constexpr qint64 kRunCost = 4;
+// Work of one thread at least: less is not worth the hand-over.
+constexpr qint64 kWorkPerThread = 256 * 1024;
 
 bool isWhole(qreal value)
 {
@@ -39,6 +44,22 @@ QRegion scaled(const QRegion& region, int ratio, QPoint offset)
     QRegion out;
     out.setRects(rects.constData(), int(rects.size()));
     return out;
+}
+
+// Calls `each` with the parts of the rectangles of `region` within the rows
+// `from` to `to`.
+template <typename Each>
+void forRows(const QRegion& region, int from, int to, Each&& each)
+{
+    for (const QRect& r : region) {
+        // The rectangles come in bands from the top down.
+        if (r.top() > to)
+            return;
+        const int first = std::max(r.top(), from);
+        const int last = std::min(r.bottom(), to);
+        if (first <= last)
+            each(QRect(r.left(), first, r.width(), last - first + 1));
+    }
 }
 
 } // namespace
@@ -124,7 +145,33 @@ void PaintedPixels::move(const QRegion& logical, QPoint by)
     const QPoint shift = by * m_ratio;
     // Only pixels the image holds are taken.
     const QRegion landing = within(logical) & m_image->rect().translated(shift - m_offset);
-    if (landing.isEmpty())
+    paintRows(landing, shift, {}, nullptr, {});
+    m_area -= landing;
+}
+
+void PaintedPixels::paint(const QRegion& logical, QPoint by, const Filler& fill, const QList<Layer>& layers)
+{
+    const QPoint shift = by * m_ratio;
+    const QRegion landing
+        = by.isNull() ? QRegion() : within(logical) & m_image->rect().translated(shift - m_offset);
+    m_area -= landing;
+    paintRows(landing, shift, m_area, &fill, layers);
+}
+
+void PaintedPixels::paintRows(const QRegion& landing, QPoint shift, const QRegion& rest, const Filler* fill,
+                              const QList<Layer>& layers)
+{
+    // What each layer lays over, in the image's rows.
+    struct Laid {
+        const Layer* layer;
+        QRegion area;
+    };
+    std::vector<Laid> laid;
+    for (const Layer& layer : layers)
+        if (QRegion area = scaled(layer.area, m_ratio, {0, 0}) & rest; !area.isEmpty())
+            laid.push_back({&layer, std::move(area)});
+    const QRegion filled = fill ? rest : QRegion();
+    if (landing.isEmpty() && filled.isEmpty())
         return;
     // A region's rectangles lie in bands of rows, left to right within a
     // band.
@@ -135,26 +182,53 @@ void PaintedPixels::move(const QRegion& logical, QPoint by)
         const QRect* end;
     };
     std::vector<Band> bands;
-    qint64 pixels = 0;
     for (const QRect* r = landing.begin(); r != landing.end(); ++r) {
         if (bands.empty() || bands.back().top != r->top())
             bands.push_back({r->top(), r->bottom(), r, r});
         bands.back().end = r + 1;
-        pixels += qint64(r->width()) * r->height();
     }
+    const QRect spanned = landing.boundingRect() | filled.boundingRect();
     const int dy = shift.y();
-    const int reach = std::abs(dy);
-    const int top = bands.front().top;
-    const int rows = bands.back().bottom - top + 1;
-    // Slices of the rows go to the band threads; each spans more rows
-    // than the pixels move, so it reads ahead only into its neighbour's.
-    const int slices = int(std::clamp<qint64>(std::min<qint64>(pixels / kMovedPixelsPerThread, rows / (reach + 1)), 1,
+    const int reach = landing.isEmpty() ? 0 : std::abs(dy);
+    const int top = spanned.top();
+    const int rows = spanned.height();
+    // The work of each row, summed from the top: what is copied or laid
+    // over lies in short runs beside covers and under shadows, which cost
+    // more a pixel than the long runs moved, and gathers in a few rows.
+    std::vector<qint64> workAbove(size_t(rows) + 1, 0);
+    const auto addWork = [&](const QRegion& region, qint64 cost) {
+        for (const QRect& r : region) {
+            workAbove[size_t(r.top() - top)] += r.width() * cost;
+            workAbove[size_t(r.bottom() + 1 - top)] -= r.width() * cost;
+        }
+    };
+    addWork(landing, kMoveCost);
+    addWork(filled, kRunCost);
+    for (const Laid& l : laid)
+        addWork(l.area, kRunCost);
+    std::partial_sum(workAbove.begin(), workAbove.end(), workAbove.begin());
+    std::exclusive_scan(workAbove.begin(), workAbove.end(), workAbove.begin(), qint64(0));
+    const qint64 work = workAbove.back();
+    // Slices of the rows, of about equal work, go to the band threads; each
+    // spans more rows than the pixels move, so it reads ahead only into its
+    // neighbour's.
+    const int slices = int(std::clamp<qint64>(std::min<qint64>(work / kWorkPerThread, rows / (reach + 1)), 1,
         BandScheduler::threadCount()));
-    const auto firstRow = [&](int slice) { return top + int(qint64(rows) * slice / slices); };
+    std::vector<int> firstRows(size_t(slices) + 1, top + rows);
+    firstRows[0] = top;
+    for (int slice = 1; slice < slices; ++slice) {
+        const qint64 share = work * slice / slices;
+        const int row = int(std::lower_bound(workAbove.begin(), workAbove.end(), share) - workAbove.begin());
+        firstRows[size_t(slice)] = top
+            + std::clamp(row, firstRows[size_t(slice) - 1] - top + reach + 1, rows - (slices - slice) * (reach + 1));
+    }
+    const auto firstRow = [&](int slice) { return firstRows[size_t(slice)]; };
     // The rows a slice takes from its neighbour's, set aside before any slice
     // writes them.
     const int width = m_image->width();
-    const auto readsAside = [&](int slice) { return dy > 0 ? slice > 0 : dy < 0 && slice < slices - 1; };
+    const auto readsAside = [&](int slice) {
+        return reach > 0 && (dy > 0 ? slice > 0 : slice < slices - 1);
+    };
     const auto firstAside = [&](int slice) { return dy > 0 ? firstRow(slice) - dy : firstRow(slice + 1); };
     std::vector<QRgb> aside(size_t(slices) * size_t(reach) * size_t(width));
     for (int slice = 0; slice < slices; ++slice)
@@ -196,8 +270,13 @@ void PaintedPixels::move(const QRegion& logical, QPoint by)
             std::for_each(bands.rbegin(), bands.rend(), moveBand);
         else
             std::for_each(bands.begin(), bands.end(), moveBand);
+        // The rest lies beside what moved: the slice's own rows are all
+        // moved, and its neighbours read theirs from aside.
+        forRows(filled, from, to, [&](const QRect& r) { (*fill)(*this, r); });
+        for (const Laid& l : laid)
+            forRows(l.area, from, to,
+                [&](const QRect& r) { layOver(*l.layer->picture, r.translated(-l.layer->at), r.topLeft()); });
     });
-    m_area -= landing;
 }
 
 } // namespace korvel

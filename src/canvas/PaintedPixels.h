@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -51,8 +53,31 @@ public:
     // direction; a big area is moved by the band threads.
     void move(const QRegion& logical, QPoint by);
 
+    // A picture laid over the painted area: its pixel (0, 0) lies on the
+    // widget's device pixel `at`; it is laid within `area` (widget pixels).
+    struct Layer {
+        const QImage* picture;
+        QPoint at;
+        QRegion area;
+    };
+    // Fills rectangles of the painted area (device pixels) with copies; it
+    // is called on any thread, with rectangles of one slice of rows each.
+    using Filler = std::function<void(PaintedPixels&, const QRect&)>;
+    // The whole paint of a frame in one pass of the band threads, each
+    // taking a slice of rows: it moves the kept pixels as move() does, then
+    // fills the rest of the painted area with `fill`, then lays `layers`
+    // over that rest in their order. The rest stays the area, for what is
+    // laid over it later.
+    void paint(const QRegion& logical, QPoint by, const Filler& fill, const QList<Layer>& layers);
+
 private:
     PaintedPixels(QImage& image, QPoint offset, int ratio, QRegion area);
+
+    // Moves the pixels onto `landing` by `shift` (device pixels of the
+    // widget), then fills `rest` with `fill`, when given, and lays `layers`
+    // over it, slice by slice of the rows.
+    void paintRows(const QRegion& landing, QPoint shift, const QRegion& rest, const Filler* fill,
+                   const QList<Layer>& layers);
 
     // What of `source` `from` holds and whose place at `to` the
     // image holds; `target` gets where that lands in the image.

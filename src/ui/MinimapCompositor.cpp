@@ -1,8 +1,15 @@
 #include "ui/MinimapCompositor.h"
 
+#include "render/CoverageBlend.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvel {
 
@@ -62,6 +69,66 @@ inline void mix(QRgb a, QRgb b, uint weight, uint& redBlue, uint& alphaGreen)
     const uint keep = 256 - weight;
     redBlue = (((a & 0xff00ff) * keep + (b & 0xff00ff) * weight) >> 8) & 0xff00ff;
     alphaGreen = ((((a >> 8) & 0xff00ff) * keep + ((b >> 8) & 0xff00ff) * weight) >> 8) & 0xff00ff;
+}
+
+// mix() for `count` pairs of pixels with the same weight, four at a time
+// where the processor can: each channel's product stays within 16 bits.
+void mixRows(const QRgb* a, const QRgb* b, uint weight, uint* redBlue, uint* alphaGreen, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
+    const __m128i keep = _mm_set1_epi16(short(256 - weight));
+    const __m128i take = _mm_set1_epi16(short(weight));
+    const auto mixed = [&](__m128i x, __m128i y) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, keep), _mm_mullo_epi16(y, take)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(redBlue + i),
+                         mixed(_mm_and_si128(x, lowBytes), _mm_and_si128(y, lowBytes)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alphaGreen + i), mixed(_mm_srli_epi16(x, 8), _mm_srli_epi16(y, 8)));
+    }
+#endif
+    for (; i < count; ++i)
+        mix(a[i], b[i], weight, redBlue[i], alphaGreen[i]);
+}
+
+// The pixels at `columns` of a row mixed down by mixRows() from source
+// column `base` on, each mixed from its two samples by its weight, four at
+// a time where the processor can.
+void mixColumns(const uint* redBlue, const uint* alphaGreen, int base, const Sample* columns, QRgb* into, size_t count)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i highBytes = _mm_set1_epi32(int(0xff00ff00));
+    const __m128i whole = _mm_set1_epi16(256);
+    for (; i + 4 <= count; i += 4) {
+        const Sample* c = columns + i;
+        const auto gather = [&](const uint* from, int Sample::*at) {
+            return _mm_setr_epi32(int(from[c[0].*at - base]), int(from[c[1].*at - base]), int(from[c[2].*at - base]),
+                                  int(from[c[3].*at - base]));
+        };
+        __m128i take = _mm_setr_epi32(int(c[0].weight), int(c[1].weight), int(c[2].weight), int(c[3].weight));
+        take = _mm_or_si128(take, _mm_slli_epi32(take, 16));
+        const __m128i keep = _mm_sub_epi16(whole, take);
+        const auto mixed = [&](const uint* from) {
+            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(gather(from, &Sample::first), keep),
+                                              _mm_mullo_epi16(gather(from, &Sample::second), take));
+            return _mm_and_si128(sum, highBytes);
+        };
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + i),
+                         _mm_or_si128(mixed(alphaGreen), _mm_srli_epi32(mixed(redBlue), 8)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const Sample& c = columns[i];
+        const uint keep = 256 - c.weight;
+        const uint rb = (redBlue[c.first - base] * keep + redBlue[c.second - base] * c.weight) & 0xff00ff00;
+        const uint ag = (alphaGreen[c.first - base] * keep + alphaGreen[c.second - base] * c.weight) & 0xff00ff00;
+        into[i] = ag | (rb >> 8);
+    }
 }
 
 // How much of pixel `i` the span [from, to) covers.
@@ -158,18 +225,9 @@ void MinimapCompositor::compose(QImage& out, const QRect& area, const Layers& la
                     into[i] = top[columns[i].first];
             } else {
                 // Each source column mixed down once, as Qt's sampling does.
-                for (int sx = firstSource; sx <= lastSource; ++sx)
-                    mix(top[sx], bottom[sx], row.weight, redBlue[size_t(sx - firstSource)],
-                        alphaGreen[size_t(sx - firstSource)]);
-                for (size_t i = 0; i < columns.size(); ++i) {
-                    const Sample& c = columns[i];
-                    const size_t a = size_t(c.first - firstSource);
-                    const size_t b = size_t(c.second - firstSource);
-                    const uint keep = 256 - c.weight;
-                    const uint rb = (redBlue[a] * keep + redBlue[b] * c.weight) & 0xff00ff00;
-                    const uint ag = (alphaGreen[a] * keep + alphaGreen[b] * c.weight) & 0xff00ff00;
-                    into[i] = ag | (rb >> 8);
-                }
+                mixRows(top + firstSource, bottom + firstSource, row.weight, redBlue.data(), alphaGreen.data(),
+                        lastSource - firstSource + 1);
+                mixColumns(redBlue.data(), alphaGreen.data(), firstSource, columns.data(), into, columns.size());
             }
         }
         if (y >= ringArea.top() && y <= ringArea.bottom() && !ringArea.isEmpty()) {
@@ -206,17 +264,19 @@ void MinimapCompositor::compose(QImage& out, const QRect& area, const Layers& la
         int to = width - 1;
         while (to > from && !plain(to))
             --to;
-        for (int x = 0; x < width; ++x) {
-            if (x == from) {
-                for (; x <= to; ++x)
-                    line[x] = over(content[size_t(x)], background[x]);
-                if (x >= width)
-                    break;
-            }
+        const auto rim = [&](int x) {
             const uint cut = qAlpha(shape[x]);
             const QRgb kept = cut == 255 ? content[size_t(x)] : byteMul(content[size_t(x)], cut);
             line[x] = over(border[x], over(kept, background[x]));
+        };
+        for (int x = 0; x < from; ++x)
+            rim(x);
+        if (from <= to) {
+            std::memcpy(line + from, background + from, size_t(to - from + 1) * sizeof(QRgb));
+            CoverageBlend::layOver(line + from, content.data() + from, to - from + 1);
         }
+        for (int x = std::max(from, to + 1); x < width; ++x)
+            rim(x);
     }
 }
 

@@ -10,6 +10,23 @@
 namespace korvel {
 namespace {
 
+// An image of `size` whose pixel at (x, y) is `pixel(x, y)`.
+template <typename Pixel>
+QImage patterned(QSize size, Pixel pixel)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, pixel(x, y));
+    return image;
+}
+
+// Opaque pixels that tell where they stood.
+QRgb placeColour(int x, int y)
+{
+    return qRgba(x % 256, y % 256, (x / 256) * 16 + y / 256, 255);
+}
+
 // Premultiplied pixels of every alpha, clear and opaque included, laid over
 // translucent ones in runs of every length up to a few times the pixels
 // taken at once, come out exactly as Qt draws them source over; copies
@@ -18,13 +35,12 @@ TEST(PaintedPixelsTest, LaysOverAndCopiesExactlyAsQtDraws)
 {
     constexpr int kWidth = 120;
     constexpr int kHeight = 90;
-    QImage source(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            source.setPixel(x, y, qPremultiply(qRgba((x * 5) % 256, (y * 3) % 256, (x ^ y) % 256, (x * 13 + y * 29) % 256)));
-            target.setPixel(x, y, qPremultiply(qRgba((x * 7) % 256, (y * 5) % 256, (x + y) % 256, (x * 3 + y * 11) % 256)));
-        }
+    const QImage source = patterned({kWidth, kHeight}, [](int x, int y) {
+        return qPremultiply(qRgba((x * 5) % 256, (y * 3) % 256, (x ^ y) % 256, (x * 13 + y * 29) % 256));
+    });
+    const QImage target = patterned({kWidth, kHeight}, [](int x, int y) {
+        return qPremultiply(qRgba((x * 7) % 256, (y * 5) % 256, (x + y) % 256, (x * 3 + y * 11) % 256));
+    });
     QImage expected = target;
     {
         QPainter painter(&expected);
@@ -63,10 +79,7 @@ TEST(PaintedPixelsTest, MovesPixelsWithinTheImageAsFromACopyTakenBefore)
 {
     constexpr int kWidth = 1400;
     constexpr int kHeight = 1000;
-    QImage before(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            before.setPixel(x, y, qRgba(x % 256, y % 256, (x / 256) * 16 + y / 256, 255));
+    const QImage before = patterned({kWidth, kHeight}, placeColour);
     const QRegion area = QRegion(0, 0, kWidth, kHeight) - QRegion(300, 10, 400, 60) - QRegion(1000, 700, 250, 200)
         - QRegion(50, 400, 30, 30);
     for (const QPoint by : {QPoint(9, 4), QPoint(-8, -4), QPoint(13, 0), QPoint(-13, 0), QPoint(0, 7), QPoint(-3, 350),
@@ -89,6 +102,66 @@ TEST(PaintedPixelsTest, MovesPixelsWithinTheImageAsFromACopyTakenBefore)
         const QString what = QStringLiteral("by %1, %2").arg(by.x()).arg(by.y());
         EXPECT_EQ(image, expected) << qPrintable(what);
         EXPECT_EQ(pixels->area(), area - landing) << qPrintable(what);
+    }
+}
+
+// One paint of a frame on the band threads: the kept pixels move as a lone
+// move moves them, the rest of the area is filled, and pictures are laid
+// over that rest in order, rows with far more of them than others
+// included; the pixels come out as those steps one after the other give
+// them through the painter, and the rest stays the area.
+TEST(PaintedPixelsTest, PaintsAFrameAsMovingFillingAndLayingOverOneAfterTheOther)
+{
+    constexpr int kWidth = 1400;
+    constexpr int kHeight = 1000;
+    const QImage before = patterned({kWidth, kHeight}, placeColour);
+    const QImage fill
+        = patterned({kWidth, kHeight}, [](int x, int y) { return qRgba((x * 3) % 256, (y * 7) % 256, (x + y) % 256, 255); });
+    const auto translucent = [](QSize size, int seed) {
+        return patterned(size, [seed](int x, int y) {
+            return qPremultiply(qRgba((x * seed) % 256, (y * 5) % 256, seed * 40, (x + y * seed) % 256));
+        });
+    };
+    // A wide ring near the top and a patch over it, as a shadow and a rim.
+    const QImage ringPicture = translucent({900, 120}, 3);
+    const QImage patchPicture = translucent({300, 200}, 5);
+    const QList<PaintedPixels::Layer> layers{
+        {&ringPicture, {200, 20}, QRegion(200, 20, 900, 120) - QRegion(240, 50, 820, 60)},
+        {&patchPicture, {900, 60}, QRegion(900, 60, 300, 200)}};
+    const QRegion area = QRegion(0, 0, kWidth, kHeight) - QRegion(240, 50, 820, 60) - QRegion(1000, 700, 250, 200);
+    const PaintedPixels::Filler filler = [&](PaintedPixels& into, const QRect& device) {
+        into.copy(fill, device, device.topLeft());
+    };
+    for (const QPoint by : {QPoint(9, 4), QPoint(-8, -4), QPoint(13, 0), QPoint(0, -7), QPoint(-3, 350), QPoint(0, 0)}) {
+        // What moves stays clear of the layers, as the canvas keeps it.
+        QRegion kept = area & area.translated(by);
+        for (const PaintedPixels::Layer& layer : layers)
+            kept -= layer.area;
+        QImage image = before;
+        std::optional<PaintedPixels> pixels;
+        {
+            QPainter painter(&image);
+            pixels = PaintedPixels::of(painter, area, 1);
+            ASSERT_TRUE(pixels);
+            pixels->paint(kept, by, filler, layers);
+        }
+        const QRegion landing = by.isNull() ? QRegion() : kept;
+        const QRegion rest = area - landing;
+        QImage expected = before;
+        {
+            QPainter painter(&expected);
+            painter.setClipRegion(landing);
+            painter.drawImage(by, before);
+            painter.setClipRegion(rest);
+            painter.drawImage(0, 0, fill);
+            for (const PaintedPixels::Layer& layer : layers) {
+                painter.setClipRegion(rest & layer.area);
+                painter.drawImage(layer.at, *layer.picture);
+            }
+        }
+        const QString what = QStringLiteral("by %1, %2").arg(by.x()).arg(by.y());
+        EXPECT_EQ(test::largestChannelDifference(image, expected), 0) << qPrintable(what);
+        EXPECT_EQ(pixels->area(), rest) << qPrintable(what);
     }
 }
 

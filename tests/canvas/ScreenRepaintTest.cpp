@@ -4,6 +4,8 @@
 #include "PaintedRegion.h"
 #include "RampShadow.h"
 
+#include "canvas/SelectionOverlay.h"
+
 #include <QApplication>
 #include <QBackingStore>
 #include <QPainter>
@@ -40,6 +42,18 @@ protected:
         return fresh.grab().toImage();
     }
     qint64 wholeArea() const { return qint64(window.view.width()) * window.view.height(); }
+    // The fresh drawing with each of `shadows` laid over it within its
+    // area, in order.
+    QImage freshlyDrawnUnder(const QList<CanvasView::Shadow>& shadows)
+    {
+        QImage expected = freshlyDrawn().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&expected);
+        for (const CanvasView::Shadow& shadow : shadows) {
+            painter.setClipRegion(shadow.area);
+            painter.drawImage(shadow.at, shadow.picture);
+        }
+        return expected;
+    }
 
     test::CanvasWindow window{test::mixedDrawing()};
 };
@@ -244,15 +258,36 @@ TEST_F(ScreenRepaintTest, ShadowsOverPanStepsShowAsLaidOverAFreshDrawing)
         at += step;
         window.drag(at);
         const QImage shown = onScreen().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage expected = freshlyDrawn().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        {
-            QPainter painter(&expected);
-            for (const CanvasView::Shadow& shadow : shadows) {
-                painter.setClipRegion(shadow.area);
-                painter.drawImage(shadow.at, shadow.picture);
-            }
-        }
-        EXPECT_EQ(test::largestChannelDifference(shown, expected), 0)
+        EXPECT_EQ(test::largestChannelDifference(shown, freshlyDrawnUnder(shadows)), 0)
+            << qPrintable(QStringLiteral("step %1, %2").arg(step.x()).arg(step.y()));
+    }
+    window.release(at);
+}
+
+// A shadow over the selection lies over its outline and handles at every
+// pan step, as over a fresh drawing, though the pixels beside them are
+// moved and laid over before the overlay is drawn.
+TEST_F(ScreenRepaintTest, ShadowsLieOverTheSelectionWhileTheCanvasPans)
+{
+    const std::optional<QRectF> selected = SelectionOverlay::area(window.scene, window.appState);
+    ASSERT_TRUE(selected);
+    const QRect overlay
+        = QRectF(window.view.worldToScreen(selected->topLeft()), window.view.worldToScreen(selected->bottomRight()))
+              .toAlignedRect();
+    const QRect covered = overlay.adjusted(-40, -40, 40, 40);
+    ASSERT_TRUE(window.view.rect().contains(covered));
+    const QList<CanvasView::Shadow> shadows{
+        test::rampShadow(covered.topLeft(), covered.size(), QRegion(covered), window.view.devicePixelRatioF())};
+    window.view.setShadows(shadows);
+    window.appState.setActiveTool(ToolType::hand);
+    onScreen();
+    QPointF at(400, 300);
+    window.press(at);
+    for (const QPointF step : {QPointF(9, 4), QPointF(-8, -4), QPointF(0, 13), QPointF(-11, 0)}) {
+        at += step;
+        window.drag(at);
+        const QImage shown = onScreen().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(test::largestChannelDifference(shown, freshlyDrawnUnder(shadows)), 0)
             << qPrintable(QStringLiteral("step %1, %2").arg(step.x()).arg(step.y()));
     }
     window.release(at);
