@@ -74,6 +74,10 @@ QRectF selectionBounds(const Scene& scene, const AppState& appState)
     const Scene::EditMark mark = scene.editMark();
     const QSet<QString>& ids = appState.selectedElementIds();
     if (last.valid && last.mark.era == mark.era && last.ids == ids) {
+        // An equal selection made afresh (a new rubber band, a restored
+        // step) is taken over, so that the next ask compares one pointer
+        // instead of every id.
+        last.ids = ids;
         if (last.mark.edits == mark.edits)
             return last.bounds;
         if (const std::optional<QList<qsizetype>> edited = scene.editedSince(last.mark)) {

@@ -197,19 +197,28 @@ bool Scene::hasRepeatedIds() const
 
 QList<qsizetype> Scene::indicesOf(const QSet<QString>& ids) const
 {
+    // Edits in place keep every id at its index, so within an era the
+    // answer stands; a set shared with the last one compares by pointer.
+    if (m_askedEra == m_era && m_askedIds == ids) {
+        m_askedIds = ids;
+        return m_askedIndices;
+    }
     QList<qsizetype> indices;
     if (hasRepeatedIds()) {
         // An id repeats: only a walk finds every element that bears it.
         for (qsizetype i = 0; i < m_elements.size(); ++i)
             if (ids.contains(m_elements[i].id))
                 indices.append(i);
-        return indices;
+    } else {
+        indices.reserve(ids.size());
+        for (const QString& id : ids)
+            if (const qsizetype i = m_index.value(id, -1); i >= 0)
+                indices.append(i);
+        std::sort(indices.begin(), indices.end());
     }
-    indices.reserve(ids.size());
-    for (const QString& id : ids)
-        if (const qsizetype i = m_index.value(id, -1); i >= 0)
-            indices.append(i);
-    std::sort(indices.begin(), indices.end());
+    m_askedIds = ids;
+    m_askedIndices = indices;
+    m_askedEra = m_era;
     return indices;
 }
 

@@ -78,7 +78,8 @@ public:
     bool hasRepeatedIds() const;
     // The indices of every element whose id is in `ids`, ascending; costs
     // what `ids` holds rather than what the drawing holds while no id
-    // repeats.
+    // repeats. The last answer is kept until the list changes otherwise
+    // than by edits in place, so asking again for the same set is free.
     QList<qsizetype> indicesOf(const QSet<QString>& ids) const;
 
     // A moment in the list's life, to ask later what changed after it.
@@ -109,6 +110,10 @@ private:
     QList<KorvelElement> m_elements;
     mutable QHash<QString, qsizetype> m_index;
     mutable bool m_indexValid = false;
+    // indicesOf's last answer and the era it holds in (0: none).
+    mutable QSet<QString> m_askedIds;
+    mutable QList<qsizetype> m_askedIndices;
+    mutable quint64 m_askedEra = 0;
     // Every change that is not an edit in place starts a new era, and eras
     // are never reused by any scene, so a mark of an older era (or of
     // another scene) answers nothing. Within an era the edits are counted

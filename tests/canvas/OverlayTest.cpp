@@ -136,6 +136,11 @@ TEST_F(OverlayTest, TheAreaFollowsEachChangeOfTheDrawingAndTheSelection)
     EXPECT_LT(right(), 400);
     window.scene.editElements({1}, [](KorvelElement& e) { e.isDeleted = false; });
     EXPECT_EQ(*area(), both);
+    // The same ids chosen afresh, then an edit that moves one of them.
+    window.appState.setSelectedElementIds(QSet<QString>{"B", "A"});
+    EXPECT_EQ(*area(), both);
+    window.scene.editElements({1}, [](KorvelElement& e) { e.x = 900; });
+    EXPECT_GT(right(), both.right() + 300);
     window.scene.setElements({element});
     window.appState.setSelectedElementIds({"A"});
 

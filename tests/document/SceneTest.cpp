@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace korvel {
@@ -159,6 +160,34 @@ TEST_F(SceneTest, IndicesOfIdsFindEveryBearerInOrder)
     scene.addElement(box("A", 5, 5, 1, 1));
     EXPECT_EQ(scene.indicesOf({"C", "A"}), (QList<qsizetype>{0, 2, 3}));
     EXPECT_TRUE(scene.indicesOf({}).isEmpty());
+}
+
+// The same selection asked again after each kind of change: the answer
+// kept from the last ask holds through edits in place only.
+TEST_F(SceneTest, IndicesOfTheSameIdsFollowEveryChange)
+{
+    const QSet<QString> selection{"A", "C"};
+    const struct {
+        const char* change;
+        std::function<void(Scene&)> apply;
+        QList<qsizetype> expected;
+    } cases[] = {
+        {"edit in place", [](Scene& s) { s.editElements({0, 2}, [](KorvelElement& e) { e.x += 1; }); }, {0, 2}},
+        {"to the front", [](Scene& s) { s.moveToFront("A"); }, {1, 2}},
+        {"one step back", [](Scene& s) { s.moveBackward("C"); }, {0, 2}},
+        {"id changed in place", [](Scene& s) { s.mutateElement(1, [](KorvelElement& e) { e.id = "A"; }); }, {0, 1, 2}},
+        {"new list", [](Scene& s) { s.setElements({box("C", 0, 0, 1, 1), box("D", 0, 0, 1, 1)}); }, {0}},
+        {"repeated id added", [](Scene& s) { s.addElement(box("C", 1, 1, 1, 1)); }, {0, 2}},
+        {"removed", [](Scene& s) { s.removeElement("C"); }, {}},
+    };
+    for (const auto& c : cases) {
+        c.apply(scene);
+        EXPECT_EQ(scene.indicesOf(selection), c.expected) << c.change;
+        // Asked again, and with an equal set made afresh.
+        EXPECT_EQ(scene.indicesOf(selection), c.expected) << c.change;
+        EXPECT_EQ(scene.indicesOf(QSet<QString>{"C", "A"}), c.expected) << c.change;
+    }
+    EXPECT_EQ(scene.indicesOf({"D"}), QList<qsizetype>{0});
 }
 
 // Whether an id repeats follows every kind of change, the lookups' map
