@@ -467,9 +467,11 @@ void CanvasView::paintEvent(QPaintEvent* event)
         } else if (pixels && kept.devicePixelRatio() == ratio && pixels->copies(kept, setting.background.alpha() == 255)) {
             // Only the areas asked for are copied, device pixel for device
             // pixel, from where the layer keeps each tile of them.
+            std::vector<PaintedPixels::Copy> copies;
             for (const QRect& device : pixels->area())
                 for (const ElementLayer::Tile& tile : m_layer.tiles(device))
-                    pixels->copy(kept, tile.view.translated(tile.offset), tile.view.topLeft());
+                    copies.push_back({tile.view.translated(tile.offset), tile.view.topLeft()});
+            pixels->copy(kept, copies);
         } else {
             // The same through the painter. At a ratio that is not whole the
             // areas' edges fall between device pixels: they are taken

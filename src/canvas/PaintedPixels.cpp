@@ -20,6 +20,9 @@ namespace {
 
 // Pixels moved by one thread at least: fewer are not worth the hand-over.
 constexpr qint64 kMovedPixelsPerThread = 256 * 1024;
+// Pixels copied by one call of a band thread, about; a copy of fewer than
+// two calls' worth stays on the calling thread.
+constexpr qint64 kCopiedPixelsPerCall = 32 * 1024;
 
 bool isWhole(qreal value)
 {
@@ -108,6 +111,28 @@ void PaintedPixels::copy(const QImage& from, const QRect& source, QPoint to)
     for (int row = 0; row < inside.height(); ++row)
         std::memcpy(line(target.y() + row) + target.x(),
             from.constScanLine(inside.y() + row) + inside.x() * sizeof(QRgb), bytes);
+}
+
+void PaintedPixels::copy(const QImage& from, const std::vector<Copy>& copies)
+{
+    // Each copy's rows, cut into runs of about one call's pixels.
+    std::vector<Copy> runs;
+    qint64 pixels = 0;
+    for (const Copy& c : copies) {
+        if (c.source.isEmpty())
+            continue;
+        pixels += qint64(c.source.width()) * c.source.height();
+        const int rows = int(std::max<qint64>(1, kCopiedPixelsPerCall / c.source.width()));
+        for (int top = 0; top < c.source.height(); top += rows) {
+            const int height = std::min(rows, c.source.height() - top);
+            runs.push_back({QRect(c.source.x(), c.source.y() + top, c.source.width(), height), c.to + QPoint(0, top)});
+        }
+    }
+    if (pixels < 2 * kCopiedPixelsPerCall)
+        for (const Copy& run : runs)
+            copy(from, run.source, run.to);
+    else
+        BandScheduler::forEach(runs.size(), 1, [&](size_t k) { copy(from, runs[k].source, runs[k].to); });
 }
 
 void PaintedPixels::layOver(const QImage& from, const QRect& source, QPoint to)

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRegion>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -41,6 +42,14 @@ public:
     // at `to`, which the caller takes from the painted area; what lies
     // outside `from` or the image is left out.
     void copy(const QImage& from, const QRect& source, QPoint to);
+    // One copy of many that land on pixels of their own.
+    struct Copy {
+        QRect source;
+        QPoint to;
+    };
+    // Makes each of `copies` as copy() does; a big total is copied by the
+    // band threads.
+    void copy(const QImage& from, const std::vector<Copy>& copies);
     // Lays the pixels of `from` at `source` over those at `to`, source over,
     // likewise.
     void layOver(const QImage& from, const QRect& source, QPoint to);
