@@ -75,8 +75,11 @@ QRectF selectionBounds(const Scene& scene, const AppState& appState)
         // step) is taken over, so that the next ask compares one pointer
         // instead of every id.
         last.ids = ids;
-        if (last.mark.edits == mark.edits)
+        // Restyles keep every box where it was.
+        if (!scene.movedSince(last.mark)) {
+            last.mark = mark;
             return last.bounds;
+        }
         if (const std::optional<QList<qsizetype>> edited = scene.editedSince(last.mark)) {
             bool moved = false;
             for (const qsizetype i : *edited) {

@@ -38,7 +38,7 @@ void Scene::changed()
     emit elementsChanged();
 }
 
-void Scene::edited(const QList<qsizetype>& indices, bool sameIds)
+void Scene::edited(const QList<qsizetype>& indices, bool sameIds, bool moved)
 {
     if (!sameIds) {
         changed();
@@ -47,6 +47,8 @@ void Scene::edited(const QList<qsizetype>& indices, bool sameIds)
     // The id map stays valid: no element moved and no id changed.
     m_editedAt.resize(size_t(m_elements.size()), 0);
     ++m_edits;
+    if (moved)
+        m_lastMove = m_edits;
     for (const qsizetype i : indices)
         m_editedAt[size_t(i)] = m_edits;
     if (m_editLog.size() + size_t(indices.size()) > size_t(m_elements.size()) / kLoggedShare) {
@@ -220,6 +222,11 @@ QList<qsizetype> Scene::indicesOf(const QSet<QString>& ids) const
     m_askedIndices = indices;
     m_askedEra = m_era;
     return indices;
+}
+
+bool Scene::movedSince(const EditMark& mark) const
+{
+    return mark.era != m_era || mark.edits > m_edits || m_lastMove > mark.edits;
 }
 
 std::optional<QList<qsizetype>> Scene::editedSince(const EditMark& mark) const

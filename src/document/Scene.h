@@ -45,12 +45,15 @@ public:
     void editElements(const QList<qsizetype>& indices, Edit&& edit)
     {
         bool sameIds = true;
+        bool moved = false;
         for (const qsizetype i : indices) {
             const QString id = m_elements[i].id;
+            const Placement before = Placement::of(m_elements[i]);
             edit(m_elements[i]);
             sameIds = sameIds && m_elements[i].id == id;
+            moved = moved || !(Placement::of(m_elements[i]) == before);
         }
-        edited(indices, sameIds);
+        edited(indices, sameIds, moved);
     }
 
     QList<KorvelElement> nonDeletedElements() const;
@@ -93,6 +96,10 @@ public:
     // say: since then the list was replaced, grew, shrank or was reordered,
     // an edit changed an id, or `mark` is another scene's.
     std::optional<QList<qsizetype>> editedSince(const EditMark& mark) const;
+    // Whether an element may have moved, been resized, deleted or restored
+    // since `mark`; false only when every change since then was an edit in
+    // place that kept each element's box and deleted flag, as a restyle does.
+    bool movedSince(const EditMark& mark) const;
 
 signals:
     // Every change of the elements.
@@ -103,8 +110,17 @@ signals:
     void elementsEdited(const QList<qsizetype>& indices);
 
 private:
+    // An element's box and deleted flag, compared exactly.
+    struct Placement {
+        double x, y, width, height;
+        bool deleted;
+
+        static Placement of(const KorvelElement& e) { return {e.x, e.y, e.width, e.height, e.isDeleted}; }
+        bool operator==(const Placement&) const = default;
+    };
+
     void changed();
-    void edited(const QList<qsizetype>& indices, bool sameIds);
+    void edited(const QList<qsizetype>& indices, bool sameIds, bool moved);
     void ensureIndex() const;
 
     QList<KorvelElement> m_elements;
@@ -128,6 +144,8 @@ private:
     // share of the drawing, past which the pass costs no more.
     std::vector<std::pair<quint64, qsizetype>> m_editLog;
     quint64 m_loggedAfter = 0;
+    // The count of the last edit in place that moved an element.
+    quint64 m_lastMove = 0;
 };
 
 } // namespace korvel

@@ -230,6 +230,38 @@ TEST_F(SceneTest, EditsSinceAMark)
     EXPECT_EQ(scene.editedSince(scene.editMark()), QList<qsizetype>{});
 }
 
+// Whether anything moved since a mark: restyles in place keep every box;
+// a move, a resize, a delete, a restore or any change of the list does not.
+TEST_F(SceneTest, TellsWhetherAnElementMovedSinceAMark)
+{
+    const struct {
+        const char* change;
+        std::function<void(Scene&)> apply;
+        bool moved;
+    } cases[] = {
+        {"restyled", [](Scene& s) { s.editElements({0, 2}, [](KorvelElement& e) { e.strokeColor = "#e03131"; }); }, false},
+        {"set to the same box", [](Scene& s) { s.mutateElement(1, [](KorvelElement& e) { e.x = 0; }); }, false},
+        {"moved", [](Scene& s) { s.mutateElement(1, [](KorvelElement& e) { e.y += 3; }); }, true},
+        {"resized", [](Scene& s) { s.editElements({0, 2}, [](KorvelElement& e) { e.width *= 2; }); }, true},
+        {"deleted", [](Scene& s) { s.deleteElement("C"); }, true},
+        {"restored", [](Scene& s) { s.mutateElement(2, [](KorvelElement& e) { e.isDeleted = false; }); }, true},
+        {"reordered", [](Scene& s) { s.moveForward("A"); }, true},
+        {"id changed", [](Scene& s) { s.mutateElement(0, [](KorvelElement& e) { e.id = "D"; }); }, true},
+    };
+    for (const auto& c : cases) {
+        const Scene::EditMark before = scene.editMark();
+        c.apply(scene);
+        EXPECT_EQ(scene.movedSince(before), c.moved) << c.change;
+        EXPECT_FALSE(scene.movedSince(scene.editMark())) << c.change;
+    }
+    const Scene::EditMark mark = scene.editMark();
+    scene.editElements({1}, [](KorvelElement& e) { e.x += 1; });
+    scene.editElements({1}, [](KorvelElement& e) { e.opacity = 0.5; });
+    EXPECT_TRUE(scene.movedSince(mark)) << "a move before a restyle";
+    Scene other;
+    EXPECT_TRUE(other.movedSince(scene.editMark())) << "another scene's mark";
+}
+
 // Small edits of a big drawing, some repeating an index, and one edit of
 // many between them: every mark, older or newer than the big edit, learns
 // exactly the indices edited after it, each once and ascending.
