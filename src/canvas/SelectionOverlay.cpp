@@ -225,7 +225,7 @@ void SelectionOverlay::draw(QPainter& painter, const Scene& scene, const AppStat
     const QRectF shown = (painter.worldTransform().inverted() * toDevice).mapRect(QRectF(painter.window()));
     painter.save();
     // Antialiased even on whole pixels: the unsmoothed fast paths of Qt's
-    // raster engine miss part of the clip when the canvas is drawn into
+    // raster engine miss some of the clip when the canvas is drawn into
     // another painter that clips.
     painter.setRenderHint(QPainter::Antialiasing);
     std::vector<QRectF> dashes = dashesAround(box, unit, shown);
