@@ -127,15 +127,26 @@ std::vector<QRectF> dashesAround(const QRectF& box, double width, const QRectF& 
     const double down = box.height() - width;
     const QRectF near = shown.adjusted(-period, -period, period, period);
     std::vector<QRectF> dashes;
-    // One edge: where it starts on the outline and how long it is, the
-    // stretch of it (from its start) that can show, and the dash from `a`
-    // to `b` along it as a rectangle.
-    const auto edge = [&](double start, double length, double lo, double hi, const auto& place) {
-        lo = std::max(lo, 0.0);
-        hi = std::min(hi, length);
-        for (double a = std::floor((start + lo) / period) * period; lo <= hi && a < start + hi; a += period) {
-            const double from = std::max(a, start) - start;
-            const double to = std::min(a + on, start + length) - start;
+    // One edge, in the coordinate `u` that grows the way the outline runs
+    // along it: it spans [u0, u1] and starts `start` along the outline, and
+    // [v0, v1] can show. Its dashes are laid from where one starts near the
+    // view rather than from the outline's start, so that they keep their
+    // lengths however far out that start lies; the dash [a, b] as a
+    // rectangle is `place`'s.
+    const auto edge = [&](double start, double u0, double u1, double v0, double v1, const auto& place) {
+        const double lo = std::max(u0, v0);
+        const double hi = std::min(u1, v1);
+        const double anchor = std::fmod(u0 - start, period);
+        if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(anchor))
+            return;
+        const double first = std::floor((lo - anchor) / period);
+        // Counted rather than stepped: far out, adding a period to a
+        // position may leave it where it was.
+        const double count = std::ceil((hi - lo) / period) + 1;
+        for (double n = 0; n <= count; ++n) {
+            const double a = anchor + (first + n) * period;
+            const double from = std::max(a, u0);
+            const double to = std::min(a + on, u1);
             if (to > from)
                 dashes.push_back(place(from, to));
         }
@@ -146,17 +157,17 @@ std::vector<QRectF> dashesAround(const QRectF& box, double width, const QRectF& 
     const double top = box.top() + half;
     const double bottom = box.bottom() - half;
     if (crosses(box.top(), near.top(), near.bottom()))
-        edge(0, across, near.left() - left, near.right() - left,
-            [&](double a, double b) { return QRectF(left + a, box.top() - half, b - a, width); });
+        edge(0, left, right, near.left(), near.right(),
+            [&](double a, double b) { return QRectF(a, box.top() - half, b - a, width); });
     if (crosses(box.right(), near.left(), near.right()))
-        edge(across, down, near.top() - top, near.bottom() - top,
-            [&](double a, double b) { return QRectF(box.right() - half, top + a, width, b - a); });
+        edge(across, top, bottom, near.top(), near.bottom(),
+            [&](double a, double b) { return QRectF(box.right() - half, a, width, b - a); });
     if (crosses(box.bottom(), near.top(), near.bottom()))
-        edge(across + down, across, right - near.right(), right - near.left(),
-            [&](double a, double b) { return QRectF(right - b, box.bottom() - half, b - a, width); });
+        edge(across + down, -right, -left, -near.right(), -near.left(),
+            [&](double a, double b) { return QRectF(-b, box.bottom() - half, b - a, width); });
     if (crosses(box.left(), near.left(), near.right()))
-        edge(2 * across + down, down, bottom - near.bottom(), bottom - near.top(),
-            [&](double a, double b) { return QRectF(box.left() - half, bottom - b, width, b - a); });
+        edge(2 * across + down, -bottom, -top, -near.bottom(), -near.top(),
+            [&](double a, double b) { return QRectF(box.left() - half, -b, width, b - a); });
     return dashes;
 }
 

@@ -121,6 +121,26 @@ TEST_F(OverlayTest, TheBoxIsAOnePixelLineDashedFiveOnThreeOff)
     }
 }
 
+// A selection from here to far beyond what doubles count in single steps:
+// the overlay is drawn, its near edges dashed as ever.
+TEST_F(OverlayTest, ASelectionReachingFarOutStillShowsItsNearEdges)
+{
+    KorvelElement far = KorvelElement::make(ElementType::rectangle, 1e16, 100, 200, 50);
+    far.id = "B";
+    window.scene.addElement(far);
+    window.appState.setSelectedElementIds({"A", "B"});
+    const QImage image = shown();
+    // The left edge runs down column 96 between the corner and the middle
+    // handle at y 125.
+    std::vector<bool> line;
+    for (int y = 102; y < 120; ++y)
+        line.push_back(isBlue(image.pixel(96, y)));
+    const std::vector<std::pair<bool, int>> runs = innerRuns(line);
+    ASSERT_FALSE(runs.empty());
+    for (const auto& [blue, length] : runs)
+        EXPECT_EQ(length, blue ? 5 : 3);
+}
+
 TEST_F(OverlayTest, NoOverlayForASelectionOfDeletedElementsOnly)
 {
     const QImage unselected = shown();
