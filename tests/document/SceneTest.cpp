@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -180,14 +181,21 @@ TEST_F(SceneTest, IndicesOfTheSameIdsFollowEveryChange)
         {"repeated id added", [](Scene& s) { s.addElement(box("C", 1, 1, 1, 1)); }, {0, 2}},
         {"removed", [](Scene& s) { s.removeElement("C"); }, {}},
     };
+    // Compared as vectors: Qt's comparison of empty lists hands memcmp a
+    // null pointer.
+    const auto indicesOf = [&](const QSet<QString>& ids) {
+        const QList<qsizetype> found = scene.indicesOf(ids);
+        return std::vector<qsizetype>(found.begin(), found.end());
+    };
     for (const auto& c : cases) {
         c.apply(scene);
-        EXPECT_EQ(scene.indicesOf(selection), c.expected) << c.change;
+        const std::vector<qsizetype> expected(c.expected.begin(), c.expected.end());
+        EXPECT_EQ(indicesOf(selection), expected) << c.change;
         // Asked again, and with an equal set made afresh.
-        EXPECT_EQ(scene.indicesOf(selection), c.expected) << c.change;
-        EXPECT_EQ(scene.indicesOf(QSet<QString>{"C", "A"}), c.expected) << c.change;
+        EXPECT_EQ(indicesOf(selection), expected) << c.change;
+        EXPECT_EQ(indicesOf(QSet<QString>{"C", "A"}), expected) << c.change;
     }
-    EXPECT_EQ(scene.indicesOf({"D"}), QList<qsizetype>{0});
+    EXPECT_EQ(indicesOf({"D"}), std::vector<qsizetype>{0});
 }
 
 // Whether an id repeats follows every kind of change, the lookups' map
