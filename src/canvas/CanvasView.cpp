@@ -450,10 +450,14 @@ QRect CanvasView::overlayRect() const
     const std::optional<QRectF> area = SelectionOverlay::area(m_scene, m_appState);
     if (!area)
         return {};
-    // Antialiasing reaches a pixel beyond.
-    return QRectF(worldToScreen(area->topLeft()), worldToScreen(area->bottomRight()))
-        .toAlignedRect()
-        .adjusted(-1, -1, 1, 1);
+    // Only what shows is painted again: cut to the view first, so that a
+    // selection reaching far out stays within integer pixels. Antialiasing
+    // reaches a pixel beyond.
+    const QRectF shown = QRectF(worldToScreen(area->topLeft()), worldToScreen(area->bottomRight()))
+        & QRectF(rect()).adjusted(-2, -2, 2, 2);
+    if (shown.isEmpty())
+        return {};
+    return shown.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void CanvasView::paintEvent(QPaintEvent* event)

@@ -582,7 +582,11 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
         if (e.type == ElementType::image && e.fileId)
             if (const auto found = pictures.find(*e.fileId); found != pictures.end())
                 picture = &found->second;
-        items.push_back({&e, m_entries[size_t(drawn[k])].shape, picture, rects[k]});
+        // The entries keep the shapes alive through the paint: the items
+        // only point at them, sparing a count up and down on every shape
+        // drawn.
+        const std::shared_ptr<const ElementShape> shape(std::shared_ptr<const void>(), m_entries[size_t(drawn[k])].shape.get());
+        items.push_back({&e, shape, picture, rects[k]});
     }
 
     const double dpr = m_setting.devicePixelRatio;

@@ -38,7 +38,7 @@ void Scene::changed()
     emit elementsChanged();
 }
 
-void Scene::edited(const QList<qsizetype>& indices, bool sameIds)
+void Scene::edited(const QList<qsizetype>& indices, bool sameIds, bool moved)
 {
     if (!sameIds) {
         changed();
@@ -47,6 +47,8 @@ void Scene::edited(const QList<qsizetype>& indices, bool sameIds)
     // The id map stays valid: no element moved and no id changed.
     m_editedAt.resize(size_t(m_elements.size()), 0);
     ++m_edits;
+    if (moved)
+        m_lastMove = m_edits;
     for (const qsizetype i : indices)
         m_editedAt[size_t(i)] = m_edits;
     if (m_editLog.size() + size_t(indices.size()) > size_t(m_elements.size()) / kLoggedShare) {
@@ -197,20 +199,34 @@ bool Scene::hasRepeatedIds() const
 
 QList<qsizetype> Scene::indicesOf(const QSet<QString>& ids) const
 {
+    // Edits in place keep every id at its index, so within an era the
+    // answer stands; a set shared with the last one compares by pointer.
+    if (m_askedEra == m_era && m_askedIds == ids) {
+        m_askedIds = ids;
+        return m_askedIndices;
+    }
     QList<qsizetype> indices;
     if (hasRepeatedIds()) {
         // An id repeats: only a walk finds every element that bears it.
         for (qsizetype i = 0; i < m_elements.size(); ++i)
             if (ids.contains(m_elements[i].id))
                 indices.append(i);
-        return indices;
+    } else {
+        indices.reserve(ids.size());
+        for (const QString& id : ids)
+            if (const qsizetype i = m_index.value(id, -1); i >= 0)
+                indices.append(i);
+        std::sort(indices.begin(), indices.end());
     }
-    indices.reserve(ids.size());
-    for (const QString& id : ids)
-        if (const qsizetype i = m_index.value(id, -1); i >= 0)
-            indices.append(i);
-    std::sort(indices.begin(), indices.end());
+    m_askedIds = ids;
+    m_askedIndices = indices;
+    m_askedEra = m_era;
     return indices;
+}
+
+bool Scene::movedSince(const EditMark& mark) const
+{
+    return mark.era != m_era || mark.edits > m_edits || m_lastMove > mark.edits;
 }
 
 std::optional<QList<qsizetype>> Scene::editedSince(const EditMark& mark) const

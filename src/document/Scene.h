@@ -45,12 +45,15 @@ public:
     void editElements(const QList<qsizetype>& indices, Edit&& edit)
     {
         bool sameIds = true;
+        bool moved = false;
         for (const qsizetype i : indices) {
             const QString id = m_elements[i].id;
+            const Placement before = Placement::of(m_elements[i]);
             edit(m_elements[i]);
             sameIds = sameIds && m_elements[i].id == id;
+            moved = moved || !(Placement::of(m_elements[i]) == before);
         }
-        edited(indices, sameIds);
+        edited(indices, sameIds, moved);
     }
 
     QList<KorvelElement> nonDeletedElements() const;
@@ -78,7 +81,8 @@ public:
     bool hasRepeatedIds() const;
     // The indices of every element whose id is in `ids`, ascending; costs
     // what `ids` holds rather than what the drawing holds while no id
-    // repeats.
+    // repeats. The last answer is kept until the list changes otherwise
+    // than by edits in place, so asking again for the same set is free.
     QList<qsizetype> indicesOf(const QSet<QString>& ids) const;
 
     // A moment in the list's life, to ask later what changed after it.
@@ -92,6 +96,10 @@ public:
     // say: since then the list was replaced, grew, shrank or was reordered,
     // an edit changed an id, or `mark` is another scene's.
     std::optional<QList<qsizetype>> editedSince(const EditMark& mark) const;
+    // Whether an element may have moved, been resized, deleted or restored
+    // since `mark`; false only when every change since then was an edit in
+    // place that kept each element's box and deleted flag, as a restyle does.
+    bool movedSince(const EditMark& mark) const;
 
 signals:
     // Every change of the elements.
@@ -102,13 +110,26 @@ signals:
     void elementsEdited(const QList<qsizetype>& indices);
 
 private:
+    // An element's box and deleted flag, compared exactly.
+    struct Placement {
+        double x, y, width, height;
+        bool deleted;
+
+        static Placement of(const KorvelElement& e) { return {e.x, e.y, e.width, e.height, e.isDeleted}; }
+        bool operator==(const Placement&) const = default;
+    };
+
     void changed();
-    void edited(const QList<qsizetype>& indices, bool sameIds);
+    void edited(const QList<qsizetype>& indices, bool sameIds, bool moved);
     void ensureIndex() const;
 
     QList<KorvelElement> m_elements;
     mutable QHash<QString, qsizetype> m_index;
     mutable bool m_indexValid = false;
+    // indicesOf's last answer and the era it holds in (0: none).
+    mutable QSet<QString> m_askedIds;
+    mutable QList<qsizetype> m_askedIndices;
+    mutable quint64 m_askedEra = 0;
     // Every change that is not an edit in place starts a new era, and eras
     // are never reused by any scene, so a mark of an older era (or of
     // another scene) answers nothing. Within an era the edits are counted
@@ -123,6 +144,8 @@ private:
     // share of the drawing, past which the pass costs no more.
     std::vector<std::pair<quint64, qsizetype>> m_editLog;
     quint64 m_loggedAfter = 0;
+    // The count of the last edit in place that moved an element.
+    quint64 m_lastMove = 0;
 };
 
 } // namespace korvel

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -177,18 +178,28 @@ std::optional<Delta> advanceEdited(Snapshot& from, const Snapshot& to, const QLi
         if (differs[k] && (!firstIndexOf || firstIndexOf(before[i].id) == i))
             slot[k] = recorded++;
     }
-    ElementDelta elements;
-    elements.modifiedElements.resize(recorded);
-    Change<KorvelElement>* const changes = elements.modifiedElements.data();
+    // The records are made where they stay, each by the thread that
+    // compares it: a big edit's records fill fresh memory, and its first
+    // writes (the system clearing each new page) are spread over the
+    // threads instead of all falling to this one.
+    using Storage = QArrayDataPointer<Change<KorvelElement>>;
+    Storage storage;
+    if (recorded > 0)
+        storage = Storage(QTypedArrayData<Change<KorvelElement>>::allocate(recorded), 0);
+    Change<KorvelElement>* const changes = storage.data();
     BandScheduler::forEach(count, kChunk, [&](size_t k) {
         if (!differs[k])
             return;
         const qsizetype i = edited[qsizetype(k)];
         if (slot[k] >= 0)
-            changes[slot[k]] = {std::exchange(before[i], after[i]), after[i]};
+            new (changes + slot[k]) Change<KorvelElement>{std::exchange(before[i], after[i]), after[i]};
         else
             before[i] = after[i];
     });
+    // Every slot below `recorded` now holds a record.
+    storage.size = recorded;
+    ElementDelta elements;
+    elements.modifiedElements = QList<Change<KorvelElement>>(std::move(storage));
     std::optional<Delta> delta = deltaOf(std::move(elements), from, to);
     from.selectedElementIds = to.selectedElementIds;
     return delta;

@@ -9,6 +9,8 @@
 #include <QPointingDevice>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -61,6 +63,82 @@ TEST_F(OverlayTest, HandlesKeepTheirSizeOnScreenWhileTheMarginScalesWithTheDrawi
         const QPoint stem = window.view.worldToScreen({200, 88}).toPoint();
         EXPECT_TRUE(isBlue(image.pixel(stem)) || isBlue(image.pixel(stem + QPoint(-1, 0)))) << zoom;
     }
+}
+
+// The runs of blue and of other pixels strictly inside `blue`, each with
+// its length; the partial runs at both ends are left out.
+std::vector<std::pair<bool, int>> innerRuns(const std::vector<bool>& blue)
+{
+    std::vector<std::pair<bool, int>> runs;
+    for (size_t i = 0; i < blue.size();) {
+        size_t j = i;
+        while (j < blue.size() && blue[j] == blue[i])
+            ++j;
+        if (i > 0 && j < blue.size())
+            runs.emplace_back(blue[i], int(j - i));
+        i = j;
+    }
+    return runs;
+}
+
+// The box is one pixel wide and dashed 5 on, 3 off, between its handles,
+// also when it is far bigger than the view and only its left edge shows.
+TEST_F(OverlayTest, TheBoxIsAOnePixelLineDashedFiveOnThreeOff)
+{
+    window.appState.setSelectedElementIds({"A"});
+    struct Case {
+        const char* what;
+        double zoom;
+        QPointF scroll;
+        // The pixels of the line along an edge, from `from` on by `step`.
+        QPoint from;
+        QPoint step;
+        int length;
+    };
+    const Case cases[] = {
+        // The top edge at y 96 runs from x 96 to 304, with a handle at 200.
+        {"top edge", 1, {0, 0}, {110, 96}, {1, 0}, 80},
+        // World (96, 120) shows at (100, 300): the left edge runs down
+        // column 100 from far above the view.
+        {"left edge of a box beyond the view", 30, {100.0 / 30 - 96, 300.0 / 30 - 120}, {100, 20}, {0, 1}, 400},
+    };
+    for (const Case& c : cases) {
+        window.appState.setZoom(c.zoom);
+        window.appState.setScrollOffset(c.scroll);
+        const QImage image = shown();
+        std::vector<bool> line;
+        for (int k = 0; k < c.length; ++k) {
+            const QPoint at = c.from + k * c.step;
+            line.push_back(isBlue(image.pixel(at)));
+            // Nothing of the box on either side of the line.
+            const QPoint side(c.step.y(), c.step.x());
+            EXPECT_FALSE(isBlue(image.pixel(at + side)) || isBlue(image.pixel(at - side))) << c.what << " at " << k;
+        }
+        const std::vector<std::pair<bool, int>> runs = innerRuns(line);
+        ASSERT_GE(runs.size(), 8u) << c.what;
+        for (size_t r = 0; r < runs.size(); ++r)
+            EXPECT_EQ(runs[r].second, runs[r].first ? 5 : 3) << c.what << ", run " << r;
+    }
+}
+
+// A selection from here to far beyond what doubles count in single steps:
+// the overlay is drawn, its near edges dashed as ever.
+TEST_F(OverlayTest, ASelectionReachingFarOutStillShowsItsNearEdges)
+{
+    KorvelElement far = KorvelElement::make(ElementType::rectangle, 1e16, 100, 200, 50);
+    far.id = "B";
+    window.scene.addElement(far);
+    window.appState.setSelectedElementIds({"A", "B"});
+    const QImage image = shown();
+    // The left edge runs down column 96 between the corner and the middle
+    // handle at y 125.
+    std::vector<bool> line;
+    for (int y = 102; y < 120; ++y)
+        line.push_back(isBlue(image.pixel(96, y)));
+    const std::vector<std::pair<bool, int>> runs = innerRuns(line);
+    ASSERT_FALSE(runs.empty());
+    for (const auto& [blue, length] : runs)
+        EXPECT_EQ(length, blue ? 5 : 3);
 }
 
 TEST_F(OverlayTest, NoOverlayForASelectionOfDeletedElementsOnly)
@@ -136,6 +214,11 @@ TEST_F(OverlayTest, TheAreaFollowsEachChangeOfTheDrawingAndTheSelection)
     EXPECT_LT(right(), 400);
     window.scene.editElements({1}, [](KorvelElement& e) { e.isDeleted = false; });
     EXPECT_EQ(*area(), both);
+    // The same ids chosen afresh, then an edit that moves one of them.
+    window.appState.setSelectedElementIds(QSet<QString>{"B", "A"});
+    EXPECT_EQ(*area(), both);
+    window.scene.editElements({1}, [](KorvelElement& e) { e.x = 900; });
+    EXPECT_GT(right(), both.right() + 300);
     window.scene.setElements({element});
     window.appState.setSelectedElementIds({"A"});
 

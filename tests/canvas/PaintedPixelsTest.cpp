@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -69,6 +70,52 @@ TEST(PaintedPixelsTest, LaysOverAndCopiesExactlyAsQtDraws)
     EXPECT_EQ(test::largestChannelDifference(laid, expected), 0);
     EXPECT_EQ(copied.copy(1, 1, kWidth - 1, kHeight - 1), source.copy(0, 0, kWidth - 1, kHeight - 1));
     EXPECT_EQ(copied.copy(0, 0, kWidth, 1), target.copy(0, 0, kWidth, 1));
+}
+
+// A paint that moves nothing and fills a big area, which the band threads
+// share, and small ones, one reaching beyond the source and the image: each
+// lands as it would alone through Qt, and the pixels between them stay.
+TEST(PaintedPixelsTest, AFillOfManyAreasLandsAsQtCopiesThem)
+{
+    QImage source(700, 500, QImage::Format_ARGB32_Premultiplied);
+    QImage target(640, 480, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgba(x % 256, y % 256, (x + y) % 256, 255));
+    target.fill(qRgba(10, 200, 30, 255));
+    struct Copy {
+        QRect source;
+        QPoint to;
+    };
+    const std::vector<Copy> copies = {
+        {QRect(0, 0, 500, 300), QPoint(20, 10)},
+        {QRect(600, 450, 200, 100), QPoint(0, 400)},
+        {QRect(30, 40, 1, 90), QPoint(600, 300)},
+    };
+    QImage expected = target;
+    QRegion area;
+    {
+        QPainter painter(&expected);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const Copy& c : copies) {
+            painter.drawImage(c.to, source, c.source);
+            area += QRect(c.to, c.source.size());
+        }
+    }
+    QImage copied = target;
+    {
+        QPainter painter(&copied);
+        std::optional<PaintedPixels> pixels = PaintedPixels::of(painter, area, 1);
+        ASSERT_TRUE(pixels);
+        pixels->paint({}, {},
+            [&](PaintedPixels& into, const QRect& device) {
+                for (const Copy& c : copies)
+                    if (const QRect part = device & QRect(c.to, c.source.size()); !part.isEmpty())
+                        into.copy(source, part.translated(c.source.topLeft() - c.to), part.topLeft());
+            },
+            {});
+    }
+    EXPECT_EQ(test::largestChannelDifference(copied, expected), 0);
 }
 
 // Moves within one image in every direction, by more and fewer rows than

@@ -3,7 +3,9 @@
 
 #include <QSignalSpy>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -161,6 +163,41 @@ TEST_F(SceneTest, IndicesOfIdsFindEveryBearerInOrder)
     EXPECT_TRUE(scene.indicesOf({}).isEmpty());
 }
 
+// The same selection asked again after each kind of change: the answer
+// kept from the last ask holds through edits in place only.
+TEST_F(SceneTest, IndicesOfTheSameIdsFollowEveryChange)
+{
+    const QSet<QString> selection{"A", "C"};
+    const struct {
+        const char* change;
+        std::function<void(Scene&)> apply;
+        QList<qsizetype> expected;
+    } cases[] = {
+        {"edit in place", [](Scene& s) { s.editElements({0, 2}, [](KorvelElement& e) { e.x += 1; }); }, {0, 2}},
+        {"to the front", [](Scene& s) { s.moveToFront("A"); }, {1, 2}},
+        {"one step back", [](Scene& s) { s.moveBackward("C"); }, {0, 2}},
+        {"id changed in place", [](Scene& s) { s.mutateElement(1, [](KorvelElement& e) { e.id = "A"; }); }, {0, 1, 2}},
+        {"new list", [](Scene& s) { s.setElements({box("C", 0, 0, 1, 1), box("D", 0, 0, 1, 1)}); }, {0}},
+        {"repeated id added", [](Scene& s) { s.addElement(box("C", 1, 1, 1, 1)); }, {0, 2}},
+        {"removed", [](Scene& s) { s.removeElement("C"); }, {}},
+    };
+    // Compared as vectors: Qt's comparison of empty lists hands memcmp a
+    // null pointer.
+    const auto indicesOf = [&](const QSet<QString>& ids) {
+        const QList<qsizetype> found = scene.indicesOf(ids);
+        return std::vector<qsizetype>(found.begin(), found.end());
+    };
+    for (const auto& c : cases) {
+        c.apply(scene);
+        const std::vector<qsizetype> expected(c.expected.begin(), c.expected.end());
+        EXPECT_EQ(indicesOf(selection), expected) << c.change;
+        // Asked again, and with an equal set made afresh.
+        EXPECT_EQ(indicesOf(selection), expected) << c.change;
+        EXPECT_EQ(indicesOf(QSet<QString>{"C", "A"}), expected) << c.change;
+    }
+    EXPECT_EQ(indicesOf({"D"}), std::vector<qsizetype>{0});
+}
+
 // Whether an id repeats follows every kind of change, the lookups' map
 // being made again after each.
 TEST_F(SceneTest, TellsWhetherAnIdRepeats)
@@ -199,6 +236,38 @@ TEST_F(SceneTest, EditsSinceAMark)
     scene.moveForward("A");
     EXPECT_FALSE(scene.editedSince(later).has_value());
     EXPECT_EQ(scene.editedSince(scene.editMark()), QList<qsizetype>{});
+}
+
+// Whether anything moved since a mark: restyles in place keep every box;
+// a move, a resize, a delete, a restore or any change of the list does not.
+TEST_F(SceneTest, TellsWhetherAnElementMovedSinceAMark)
+{
+    const struct {
+        const char* change;
+        std::function<void(Scene&)> apply;
+        bool moved;
+    } cases[] = {
+        {"restyled", [](Scene& s) { s.editElements({0, 2}, [](KorvelElement& e) { e.strokeColor = "#e03131"; }); }, false},
+        {"set to the same box", [](Scene& s) { s.mutateElement(1, [](KorvelElement& e) { e.x = 0; }); }, false},
+        {"moved", [](Scene& s) { s.mutateElement(1, [](KorvelElement& e) { e.y += 3; }); }, true},
+        {"resized", [](Scene& s) { s.editElements({0, 2}, [](KorvelElement& e) { e.width *= 2; }); }, true},
+        {"deleted", [](Scene& s) { s.deleteElement("C"); }, true},
+        {"restored", [](Scene& s) { s.mutateElement(2, [](KorvelElement& e) { e.isDeleted = false; }); }, true},
+        {"reordered", [](Scene& s) { s.moveForward("A"); }, true},
+        {"id changed", [](Scene& s) { s.mutateElement(0, [](KorvelElement& e) { e.id = "D"; }); }, true},
+    };
+    for (const auto& c : cases) {
+        const Scene::EditMark before = scene.editMark();
+        c.apply(scene);
+        EXPECT_EQ(scene.movedSince(before), c.moved) << c.change;
+        EXPECT_FALSE(scene.movedSince(scene.editMark())) << c.change;
+    }
+    const Scene::EditMark mark = scene.editMark();
+    scene.editElements({1}, [](KorvelElement& e) { e.x += 1; });
+    scene.editElements({1}, [](KorvelElement& e) { e.opacity = 0.5; });
+    EXPECT_TRUE(scene.movedSince(mark)) << "a move before a restyle";
+    Scene other;
+    EXPECT_TRUE(other.movedSince(scene.editMark())) << "another scene's mark";
 }
 
 // Small edits of a big drawing, some repeating an index, and one edit of
