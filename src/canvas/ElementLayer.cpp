@@ -26,8 +26,12 @@ namespace korvel {
 
 namespace {
 
-// Elements measured or digested per call of a band thread.
+// Elements digested per call of a band thread.
 constexpr size_t kDigestChunk = 256;
+// Elements given a new shape per call of a band thread: a shape costs far
+// more than a digest, and a restyle of a thousand elements must keep every
+// thread busy.
+constexpr size_t kShapeChunk = 32;
 // Elements listed for a draw per run of a thread, when there are many.
 constexpr qsizetype kListChunk = 2048;
 // A dirty area beyond this share of the picture is drawn whole.
@@ -131,7 +135,7 @@ void ElementLayer::measure(const std::vector<qsizetype>& indices)
         if (!entry.shape)
             entry.shape = shapeFor(i);
         entry.extent = ElementExtent::painted(elements.at(i), *entry.shape);
-    });
+    }, kShapeChunk);
 }
 
 std::shared_ptr<const ElementShape> ElementLayer::shapeFor(qsizetype index) const
@@ -572,7 +576,7 @@ void ElementLayer::draw(const QRegion& region, ImageStore& images, QImage& targe
             if (const auto picture = images.image(e.fileId))
                 pictures.emplace(*e.fileId, *picture);
     }
-    forEach(unshaped, [&](qsizetype i) { m_entries[size_t(i)].shape = shapeFor(i); }, 64);
+    forEach(unshaped, [&](qsizetype i) { m_entries[size_t(i)].shape = shapeFor(i); }, kShapeChunk);
 
     std::vector<SceneRenderer::Item> items;
     items.reserve(drawn.size());
