@@ -4,7 +4,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,7 +18,9 @@ namespace korvel {
 // quarter of the limit is free again, so eviction stays rare. A value is
 // made outside the lock, so other threads go on finding theirs meanwhile,
 // and a value still held elsewhere stays whole when the cache lets it go.
-// Safe to use from any thread.
+// Safe to use from any thread: the keys are spread over shards, each with a
+// lock of its own, as the band threads look up their elements' shapes all
+// at once; the cost and the order of use are counted over all of them.
 template<typename Key, typename Value> class BoundedCache {
 public:
     explicit BoundedCache(qsizetype costLimit)
@@ -28,10 +33,10 @@ public:
     template<typename Make, typename CostOf>
     std::shared_ptr<const Value> find(Key key, const Make& make, const CostOf& costOf)
     {
-        QMutexLocker lock(&m_mutex);
-        ++m_clock;
-        if (auto found = m_entries.find(key); found != m_entries.end()) {
-            found->lastUse = m_clock;
+        Shard& shard = shardOf(key);
+        QMutexLocker lock(&shard.mutex);
+        if (auto found = shard.entries.find(key); found != shard.entries.end()) {
+            found->lastUse = ++m_clock;
             return found->value;
         }
         lock.unlock();
@@ -39,64 +44,106 @@ public:
         const qsizetype cost = costOf(*value);
         lock.relock();
         // Another thread may have made it meanwhile: one copy is kept.
-        if (auto found = m_entries.find(key); found != m_entries.end())
+        if (auto found = shard.entries.find(key); found != shard.entries.end())
             return found->value;
-        m_entries.insert(std::move(key), Entry{value, cost, m_clock});
-        m_cost += cost;
-        if (m_cost > m_costLimit)
+        shard.entries.insert(std::move(key), Entry{value, cost, ++m_clock});
+        const bool over = (m_cost += cost) > m_costLimit;
+        lock.unlock();
+        if (over)
             evictOldest();
         return value;
     }
 
     void clear()
     {
-        QMutexLocker lock(&m_mutex);
-        m_entries.clear();
+        const AllShards all(m_shards);
+        for (Shard& shard : m_shards)
+            shard.entries.clear();
         m_cost = 0;
     }
 
     qsizetype size() const
     {
-        QMutexLocker lock(&m_mutex);
-        return m_entries.size();
+        const AllShards all(m_shards);
+        qsizetype size = 0;
+        for (const Shard& shard : m_shards)
+            size += shard.entries.size();
+        return size;
     }
 
-    qsizetype cost() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_cost;
-    }
+    qsizetype cost() const { return m_cost; }
 
 private:
+    static constexpr size_t kShards = 16;
+
     struct Entry {
         std::shared_ptr<const Value> value;
         qsizetype cost = 0;
         quint64 lastUse = 0;
     };
+    struct Shard {
+        QMutex mutex;
+        QHash<Key, Entry> entries;
+    };
+    // Holds every shard's lock, taken in one order so that two holders
+    // never wait on each other.
+    class AllShards {
+    public:
+        explicit AllShards(std::array<Shard, kShards>& shards)
+            : m_shards(shards)
+        {
+            for (Shard& shard : m_shards)
+                shard.mutex.lock();
+        }
+        ~AllShards()
+        {
+            for (Shard& shard : m_shards)
+                shard.mutex.unlock();
+        }
+        AllShards(const AllShards&) = delete;
+        AllShards& operator=(const AllShards&) = delete;
+
+    private:
+        std::array<Shard, kShards>& m_shards;
+    };
+
+    // The shard a key lives in, from the top bits of its hash spread by a
+    // multiply: the shard's own table places keys by the low bits, which
+    // would otherwise be alike for every key of a shard.
+    Shard& shardOf(const Key& key)
+    {
+        const quint64 spread = quint64(qHash(key)) * 0x9E3779B97F4A7C15ull;
+        return m_shards[size_t(spread >> 60) % kShards];
+    }
 
     void evictOldest()
     {
-        std::vector<std::pair<quint64, const Key*>> byUse;
-        byUse.reserve(size_t(m_entries.size()));
-        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-            byUse.emplace_back(it->lastUse, &it.key());
-        std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Key> dropped;
-        for (const auto& [use, key] : byUse) {
+        const AllShards all(m_shards);
+        // Another thread may have evicted meanwhile.
+        if (m_cost <= m_costLimit)
+            return;
+        std::vector<std::tuple<quint64, Shard*, const Key*>> byUse;
+        for (Shard& shard : m_shards)
+            for (auto it = shard.entries.cbegin(); it != shard.entries.cend(); ++it)
+                byUse.emplace_back(it->lastUse, &shard, &it.key());
+        std::sort(byUse.begin(), byUse.end(),
+            [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+        std::vector<std::pair<Shard*, Key>> dropped;
+        for (const auto& [use, shard, key] : byUse) {
             if (m_cost <= m_costLimit / 4 * 3)
                 break;
-            m_cost -= m_entries.value(*key).cost;
-            dropped.push_back(*key);
+            m_cost -= shard->entries.value(*key).cost;
+            dropped.emplace_back(shard, *key);
         }
-        for (const Key& key : dropped)
-            m_entries.remove(key);
+        for (const auto& [shard, key] : dropped)
+            shard->entries.remove(key);
     }
 
-    mutable QMutex m_mutex;
-    QHash<Key, Entry> m_entries;
-    qsizetype m_cost = 0;
+    // Mutable: counting takes every lock.
+    mutable std::array<Shard, kShards> m_shards;
+    std::atomic<qsizetype> m_cost = 0;
     const qsizetype m_costLimit;
-    quint64 m_clock = 0;
+    std::atomic<quint64> m_clock = 0;
 };
 
 } // namespace korvel

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -102,6 +104,32 @@ TEST(RenderCache, StaysWithinItsBoundAndKeepsRecentShapes)
     EXPECT_EQ(cache.shape(recent).get(), kept.get());
     EXPECT_GT(cache.size(), 20);
     EXPECT_LT(cache.size(), 2000);
+}
+
+// Threads that look up and make shapes at once, some the same and many
+// their own, while the bound makes the cache evict: equal inputs still give
+// one shape each time they are kept, and the bound holds once they finish.
+TEST(RenderCache, ThreadsShareItWhileItEvicts)
+{
+    RenderCache cache(5000);
+    const KorvelElement common = element(ElementType::rectangle, -1, -1, 7, 7);
+    const auto kept = cache.shape(common);
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(8, 0);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                cache.shape(element(ElementType::ellipse, 0, 0, 10 + i, 10 + t));
+                if (cache.shape(common)->cost() != kept->cost())
+                    ++mismatches[size_t(t)];
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(8, 0));
+    EXPECT_LT(cache.size(), 8 * 300);
+    const auto now = cache.shape(common);
+    EXPECT_EQ(cache.shape(common).get(), now.get());
 }
 
 } // namespace
