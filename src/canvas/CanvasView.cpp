@@ -363,9 +363,9 @@ void CanvasView::invalidate()
     update();
 }
 
-QRegion CanvasView::overdrawnArea() const
+QRegion CanvasView::overdrawnArea(const QRegion& overlaid) const
 {
-    QRegion area = UncoveredScroll::coveredPart(*this) + m_shadowArea + overlayRect() + rubberBandRect();
+    QRegion area = UncoveredScroll::coveredPart(*this) + m_shadowArea + overlaid;
     for (QObject* object : children())
         if (auto* child = qobject_cast<QWidget*>(object); child && child->isVisible() && !child->isWindow())
             area += child->geometry();
@@ -472,7 +472,12 @@ void CanvasView::paintEvent(QPaintEvent* event)
     QBackingStore* store = backingStore();
     const bool toWindow = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
     const QPoint moved = toWindow ? std::exchange(m_unpaintedMove, QPoint()) : QPoint();
-    const QRegion overdrawn = toWindow ? overdrawnArea() : QRegion();
+    // What the overlay and the rubber band draw, worked out once for the
+    // whole paint.
+    const QRect overlay = overlayRect();
+    const QRect band = rubberBandRect();
+    const QRegion overlaid = QRegion(overlay) + band;
+    const QRegion overdrawn = toWindow ? overdrawnArea(overlaid) : QRegion();
     // The pans since the last paint: the kept pixels move where the view
     // took them, except onto what something else paints over now; the
     // paint below fills the rest of what it was asked for.
@@ -493,7 +498,6 @@ void CanvasView::paintEvent(QPaintEvent* event)
             // of the areas asked for, device pixel for device pixel, from
             // where the layer keeps each tile of them, and lays the shadows
             // over those where the overlay does not draw.
-            const QRegion overlaid = QRegion(overlayRect()) + rubberBandRect();
             const QList<PaintedPixels::Layer> layers = shadowLayers(m_shadows, ratio, overlaid);
             if (layers.size() == m_shadows.size())
                 shadowsLeft &= overlaid;
@@ -538,10 +542,10 @@ void CanvasView::paintEvent(QPaintEvent* event)
     painter.scale(view.zoom, view.zoom);
     painter.translate(view.scroll);
     SelectionOverlay::draw(painter, m_scene, m_appState);
-    m_overlayShown = overlayRect();
-    if (const std::optional<QRectF> band = rubberBand())
-        SelectionOverlay::drawRubberBand(painter, *band, view.zoom);
-    m_bandShown = rubberBandRect();
+    m_overlayShown = overlay;
+    if (const std::optional<QRectF> banded = rubberBand())
+        SelectionOverlay::drawRubberBand(painter, *banded, view.zoom);
+    m_bandShown = band;
     paintShadows(painter, shadowsLeft, pixels);
     // A pan asked for all that shows, so nothing older than this paint is
     // left; a scaled preview keeps nothing.

@@ -135,8 +135,9 @@ private:
     // the kept pixels or will uncover pixels Qt has yet to paint.
     void watchCovers();
     // The view pixels where something else than the canvas's own picture
-    // shows now: widgets over it, the shadows, the overlay.
-    QRegion overdrawnArea() const;
+    // shows now: widgets over it, the shadows and `overlaid`, what the
+    // overlay and the rubber band draw.
+    QRegion overdrawnArea(const QRegion& overlaid) const;
     // Brings the layer up to date with a change of the drawing at once and
     // asks for a paint of only what it drew again, so that the bars over the
     // canvas are painted again only where they lie over the change.
