@@ -72,7 +72,8 @@ IconButton::Look IconButton::plainLook(const QString& iconName, int glyphSize, c
 
 IconButton::Look IconButton::look() const
 {
-    Look look = plainLook(m_iconName, m_glyphSize, m_highlighted ? m_highlightTint : m_tint, isEnabled(), isDown(), m_badge);
+    Look look = plainLook(m_iconName, m_glyphSize, m_highlighted ? m_highlightTint : m_tint, isEnabled(), isDown(),
+                          m_badge);
     if (m_backdrop)
         look.backdrop = m_backdrop->current();
     if (m_highlighted) {
@@ -101,7 +102,8 @@ void IconButton::paintLook(QPainter& painter, const Look& look, const QRect& fra
         painter.setOpacity(0.35);
     if (look.down)
         painter.setOpacity(painter.opacity() * 0.6);
-    painter.drawPixmap(at, Icons::pixmap(look.iconName, look.tint, glyph.size(), painter.device()->devicePixelRatioF()));
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    painter.drawPixmap(at, Icons::pixmap(look.iconName, look.tint, glyph.size(), ratio));
     if (look.badge) {
         painter.setOpacity(1);
         painter.setBrush(*look.badge);

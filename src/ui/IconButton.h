@@ -44,7 +44,8 @@ public:
     };
     // The look of a button without backdrop or highlight in `tint`, for
     // views that paint such a button themselves.
-    static Look plainLook(const QString& iconName, int glyphSize, const Color& tint, bool enabled, bool down, bool badge);
+    static Look plainLook(const QString& iconName, int glyphSize, const Color& tint, bool enabled, bool down,
+                          bool badge);
     // Paints `look` into `frame`, the button's rectangle, at the painter's
     // device pixel ratio.
     static void paintLook(QPainter& painter, const Look& look, const QRect& frame);

@@ -45,7 +45,8 @@ void TitleBarLook::Name::paint(QPainter& painter, const QRect& frame) const
     painter.setPen(ink);
     painter.drawText(QRect(0, 0, textWidth + 1, frame.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
     const QRect at(textWidth + kPencilSpacing, (frame.height() - kPencil) / 2, kPencil, kPencil);
-    painter.drawPixmap(at, Icons::pixmap(QStringLiteral("pencil"), pencil, at.size(), painter.device()->devicePixelRatioF()));
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    painter.drawPixmap(at, Icons::pixmap(QStringLiteral("pencil"), pencil, at.size(), ratio));
     painter.restore();
 }
 

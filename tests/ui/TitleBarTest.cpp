@@ -291,7 +291,8 @@ TEST_F(TitleBarTest, EachItemActsOnAClickOnItself)
 // The menus hang from the bottom left corner of their item.
 TEST_F(TitleBarTest, MenusPopUpUnderTheirItem)
 {
-    for (const auto& [item, menu] : {std::pair{Item::Export, bar.exportMenu()}, std::pair{Item::More, bar.moreMenu()}}) {
+    const std::pair<Item, QMenu*> menus[] = {{Item::Export, bar.exportMenu()}, {Item::More, bar.moreMenu()}};
+    for (const auto& [item, menu] : menus) {
         clickItem(bar, item);
         ASSERT_TRUE(menu->isVisible()) << int(item);
         // Moved left as far as it must to fit on the screen.
@@ -309,7 +310,9 @@ TEST_F(TitleBarTest, OnlyTheGroupsTakeThePointer)
     const QRect name = bar.itemRect(Item::Name);
     const QRect bell = bar.itemRect(Item::Bell);
     const int row = name.center().y();
-    for (const QPoint canvas : {QPoint(name.left() - 4, row), QPoint(bell.left() - 4, row), QPoint(bar.width() - 4, row)})
+    // Left of the name group, between the groups, and in the trailing space.
+    for (const QPoint canvas : {QPoint(name.left() - 4, row), QPoint(bell.left() - 4, row),
+                                QPoint(bar.width() - 4, row)})
         EXPECT_EQ(w.screen.childAt(bar.mapTo(&w.screen, canvas)), w.screen.canvas()) << canvas.x();
     for (const Item item : kItems) {
         EXPECT_TRUE((QRegion(bar.itemRect(item)) - bar.mask()).isEmpty()) << int(item);
