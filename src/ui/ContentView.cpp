@@ -134,7 +134,7 @@ ContentView::ContentView(AppState* appState, const Preferences& preferences, Doc
         auto* popover = new WhatsNewPopover(*m_updates, UrlOpener::standard(), this);
         popover->setAttribute(Qt::WA_DeleteOnClose);
         connect(popover, &QObject::destroyed, titleBar, [titleBar] { titleBar->setShowWhatsNew(false); });
-        popover->popUp(titleBar->bell());
+        popover->popUp(titleBar, titleBar->itemRect(TitleBar::Item::Bell));
     });
     connect(titleBar, &TitleBar::shareRequested, this, &ContentView::shareDrawing);
     connect(titleBar, &TitleBar::showShareSheetChanged, this, &ContentView::presentSharePopover);

@@ -8,7 +8,6 @@
 #include "editor/History.h"
 #include "ui/CanvasScreen.h"
 #include "ui/LoginSheet.h"
-#include "ui/ShareButton.h"
 #include "ui/SharePopover.h"
 #include "ui/SharedDrawingLink.h"
 #include "ui/TitleBar.h"
@@ -103,7 +102,7 @@ void ContentView::presentSharePopover()
         m_sharePopover = nullptr;
         titleBar->setShowShareSheet(false);
     });
-    m_sharePopover->popUp(titleBar->shareButton());
+    m_sharePopover->popUp(titleBar, titleBar->itemRect(TitleBar::Item::Share));
 }
 
 void ContentView::presentShareLogin()

@@ -30,13 +30,10 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
     // Everything the button's pixels depend on, colours resolved.
     struct Look {
         QString iconName;
+        int glyphSize;
         std::optional<QColor> backdrop;
         std::optional<QColor> highlight;
         QColor tint;
@@ -45,8 +42,19 @@ private:
         std::optional<QColor> badge;
         bool operator==(const Look&) const = default;
     };
+    // The look of a button without backdrop or highlight in `tint`, for
+    // views that paint such a button themselves.
+    static Look plainLook(const QString& iconName, int glyphSize, const Color& tint, bool enabled, bool down,
+                          bool badge);
+    // Paints `look` into `frame`, the button's rectangle, at the painter's
+    // device pixel ratio.
+    static void paintLook(QPainter& painter, const Look& look, const QRect& frame);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     Look look() const;
-    void paintLook(QPainter& painter, const Look& look) const;
 
     QString m_iconName;
     int m_glyphSize;

@@ -12,9 +12,10 @@ Popover::Popover(QWidget* parent)
 {
 }
 
-void Popover::popUp(QWidget* anchor)
+void Popover::popUp(QWidget* within, const QRect& anchor)
 {
-    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+    const QPoint below =
+        within->mapToGlobal(QPoint(anchor.left() + anchor.width() / 2, anchor.top() + anchor.height()));
     move(below.x() - width() / 2, below.y());
     show();
 }

@@ -11,7 +11,8 @@ class Popover : public QFrame {
 public:
     explicit Popover(QWidget* parent = nullptr);
 
-    void popUp(QWidget* anchor);
+    // `anchor` is a rectangle in `within`'s coordinates.
+    void popUp(QWidget* within, const QRect& anchor);
 
 signals:
     // The user closed it: a click outside it, or Escape.

@@ -3,25 +3,31 @@
 #include "account/AuthManager.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
-#include "ui/IconButton.h"
-#include "ui/KeptLabel.h"
-#include "ui/NameButton.h"
-#include "ui/ShareButton.h"
-#include "ui/StatusDot.h"
+#include "ui/KeptTextFont.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
+#include <array>
 
 namespace korvel {
 
 namespace {
 
-IconButton* actionButton(const QString& icon, QWidget* parent)
+constexpr int kGlyph = 14;
+constexpr int kFieldWidth = 180;
+
+QFont sized(QFont font, int pixels, QFont::Weight weight)
 {
-    return new IconButton(icon, 14, 24, parent);
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return keptTextFont(font);
 }
 
 } // namespace
@@ -31,14 +37,25 @@ TitleBar::TitleBar(AppState& appState, Scene& scene, FileDialogs& dialogs, QWidg
     , m_appState(appState)
     , m_scene(scene)
     , m_dialogs(dialogs)
+    , m_statusColour(Color::themeSuccess())
+    , m_nameField(new QLineEdit(this))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 16, 0);
-    row->addStretch();
-    row->addWidget(buildNameGroup());
-    row->addStretch();
-    row->addWidget(buildActionGroup());
+    setCursor(Qt::ArrowCursor);
+    refreshFonts();
+
+    m_nameField->setPlaceholderText(tr("Drawing name"));
+    m_nameField->setFrame(false);
+    m_nameField->setFixedWidth(kFieldWidth);
+    m_nameField->hide();
+    m_nameField->installEventFilter(this);
+    connect(m_nameField, &QLineEdit::returnPressed, this, &TitleBar::commitRename);
     buildMenus();
+
+    m_spin.setInterval(80);
+    connect(&m_spin, &QTimer::timeout, this, [this] {
+        m_spinnerAngle = (m_spinnerAngle + 30) % 360;
+        update(m_layout.share);
+    });
 
     for (auto signal : {&AppState::customDocumentNameChanged, &AppState::currentFileURLChanged})
         connect(&m_appState, signal, this, &TitleBar::refreshName);
@@ -46,63 +63,6 @@ TitleBar::TitleBar(AppState& appState, Scene& scene, FileDialogs& dialogs, QWidg
         connect(&m_appState, signal, this, &TitleBar::refreshStatus);
     refreshName();
     refreshStatus();
-}
-
-QWidget* TitleBar::buildNameGroup()
-{
-    m_nameGroup = new QWidget(this);
-    m_nameButton = new NameButton(m_nameGroup);
-    m_nameField = new QLineEdit(m_nameGroup);
-    m_statusDot = new StatusDot(7, m_nameGroup);
-    m_statusLabel = new KeptLabel(m_nameGroup);
-
-    m_nameField->setPlaceholderText(tr("Drawing name"));
-    m_nameField->setFrame(false);
-    m_nameField->setFixedWidth(180);
-    m_nameField->setFont(m_nameButton->font());
-    m_nameField->hide();
-    m_nameField->installEventFilter(this);
-
-    QFont status = m_statusLabel->font();
-    status.setPixelSize(11);
-    m_statusLabel->setFont(status);
-    applyStatusColour();
-
-    auto* row = new QHBoxLayout(m_nameGroup);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(m_nameButton);
-    row->addWidget(m_nameField);
-    row->addWidget(m_statusDot);
-    row->addWidget(m_statusLabel);
-
-    connect(m_nameButton, &NameButton::clicked, this, &TitleBar::beginRename);
-    connect(m_nameField, &QLineEdit::returnPressed, this, &TitleBar::commitRename);
-    m_nameGroup->installEventFilter(this);
-    return m_nameGroup;
-}
-
-QWidget* TitleBar::buildActionGroup()
-{
-    m_actionGroup = new QWidget(this);
-    m_bell = actionButton(QStringLiteral("bell"), m_actionGroup);
-    m_export = actionButton(QStringLiteral("square.and.arrow.up"), m_actionGroup);
-    m_shareButton = new ShareButton(m_actionGroup);
-    m_more = actionButton(QStringLiteral("ellipsis"), m_actionGroup);
-
-    auto* row = new QHBoxLayout(m_actionGroup);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    for (QWidget* item : {static_cast<QWidget*>(m_bell), static_cast<QWidget*>(m_export),
-                          static_cast<QWidget*>(m_shareButton), static_cast<QWidget*>(m_more)})
-        row->addWidget(item);
-
-    connect(m_bell, &IconButton::clicked, this, [this] { setShowWhatsNew(!m_showWhatsNew); });
-    connect(m_shareButton, &ShareButton::clicked, this, &TitleBar::startShare);
-    connect(m_export, &IconButton::clicked, this, [this] { popUp(m_exportMenu, m_export); });
-    connect(m_more, &IconButton::clicked, this, [this] { popUp(m_moreMenu, m_more); });
-    m_actionGroup->installEventFilter(this);
-    return m_actionGroup;
 }
 
 void TitleBar::buildMenus()
@@ -128,9 +88,10 @@ void TitleBar::buildMenus()
     m_moreMenu->addAction(tr("Export as SVG…"), this, [this] { m_appState.exportSVG(m_scene, m_dialogs); });
 }
 
-void TitleBar::popUp(QMenu* menu, QWidget* under)
+void TitleBar::popUp(QMenu* menu, Item under)
 {
-    menu->popup(under->mapToGlobal(QPoint(0, under->height())));
+    const QRect item = itemRect(under);
+    menu->popup(mapToGlobal(QPoint(item.left(), item.bottom() + 1)));
 }
 
 void TitleBar::beginRename()
@@ -158,7 +119,9 @@ void TitleBar::setRenaming(bool renaming)
     if (renaming == m_isRenaming)
         return;
     m_isRenaming = renaming;
-    m_nameButton->setVisible(!renaming);
+    if (m_pressed == Item::Name)
+        m_pressed.reset();
+    relayout();
     m_nameField->setVisible(renaming);
     emit isRenamingChanged();
 }
@@ -188,7 +151,10 @@ void TitleBar::setShowWhatsNew(bool show)
 
 void TitleBar::setHasUnseenNews(bool unseen)
 {
-    m_bell->setBadge(unseen);
+    if (unseen == m_hasUnseenNews)
+        return;
+    m_hasUnseenNews = unseen;
+    update(m_layout.bell);
 }
 
 void TitleBar::setIsSharing(bool sharing)
@@ -196,7 +162,15 @@ void TitleBar::setIsSharing(bool sharing)
     if (sharing == m_isSharing)
         return;
     m_isSharing = sharing;
-    m_shareButton->setBusy(sharing);
+    // Disabled, the item lets go of a press under way.
+    if (sharing && m_pressed == Item::Share)
+        m_pressed.reset();
+    m_spinnerAngle = 0;
+    if (sharing)
+        m_spin.start();
+    else
+        m_spin.stop();
+    relayout();
     emit isSharingChanged();
 }
 
@@ -218,14 +192,112 @@ void TitleBar::setShowShareLogin(bool show)
 
 void TitleBar::refreshName()
 {
-    m_nameButton->setText(m_appState.documentName());
-    m_nameButton->updateGeometry();
+    m_shownName = m_appState.documentName();
+    relayout();
 }
 
 void TitleBar::refreshStatus()
 {
-    m_statusDot->setColour(m_appState.hasUnsavedChanges() ? Color::themeWarning() : Color::themeSuccess());
-    m_statusLabel->setText(m_appState.saveStatusText());
+    m_statusColour = m_appState.hasUnsavedChanges() ? Color::themeWarning() : Color::themeSuccess();
+    m_statusText = m_appState.saveStatusText();
+    relayout();
+}
+
+void TitleBar::refreshFonts()
+{
+    m_nameFont = sized(font(), 13, QFont::Medium);
+    m_statusFont = sized(font(), 11, QFont::Normal);
+    m_shareFont = sized(font(), 12, QFont::DemiBold);
+    m_nameField->setFont(m_nameFont);
+}
+
+QRect TitleBar::itemRect(Item item) const
+{
+    switch (item) {
+    case Item::Name: return m_layout.name;
+    case Item::Bell: return m_layout.bell;
+    case Item::Export: return m_layout.exportIcon;
+    case Item::Share: return m_layout.share;
+    case Item::More: return m_layout.more;
+    }
+    return {};
+}
+
+std::optional<TitleBar::Item> TitleBar::itemAt(QPoint at) const
+{
+    for (const Item item : {Item::Name, Item::Bell, Item::Export, Item::Share, Item::More})
+        if (itemRect(item).contains(at)) {
+            if ((item == Item::Name && m_isRenaming) || (item == Item::Share && !isShareEnabled()))
+                return std::nullopt;
+            return item;
+        }
+    return std::nullopt;
+}
+
+bool TitleBar::isDown(Item item) const
+{
+    return m_pressed == item && m_pressedOver;
+}
+
+void TitleBar::click(Item item)
+{
+    switch (item) {
+    case Item::Name: beginRename(); break;
+    case Item::Bell: setShowWhatsNew(!m_showWhatsNew); break;
+    case Item::Export: popUp(m_exportMenu, Item::Export); break;
+    case Item::Share: startShare(); break;
+    case Item::More: popUp(m_moreMenu, Item::More); break;
+    }
+}
+
+void TitleBar::mousePressEvent(QMouseEvent* event)
+{
+    const std::optional<Item> item = itemAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !item) {
+        event->ignore();
+        return;
+    }
+    m_pressed = item;
+    m_pressedOver = true;
+    update(itemRect(*item));
+}
+
+void TitleBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed) {
+        event->ignore();
+        return;
+    }
+    const bool over = itemAt(event->position().toPoint()) == m_pressed;
+    if (over != m_pressedOver) {
+        m_pressedOver = over;
+        update(itemRect(*m_pressed));
+    }
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    const Item pressed = *m_pressed;
+    m_pressed.reset();
+    update(itemRect(pressed));
+    if (itemAt(event->position().toPoint()) == pressed)
+        click(pressed);
+}
+
+bool TitleBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (itemAt(help->pos()) == Item::Name) {
+            QToolTip::showText(help->globalPos(), tr("Rename drawing"), this, m_layout.name);
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event)
@@ -236,36 +308,82 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event)
         setRenaming(false);
         return true;
     }
-    if ((watched == m_nameGroup || watched == m_actionGroup)
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        updateMask();
     return QWidget::eventFilter(watched, event);
-}
-
-void TitleBar::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    updateMask();
 }
 
 void TitleBar::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // A new appearance arrives as a new application palette.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        refreshFonts();
+        relayout();
+    }
+    // A new appearance arrives as a new application palette; the look
+    // resolves its colours when painted.
     if (event->type() == QEvent::PaletteChange)
-        applyStatusColour();
+        update();
 }
 
-void TitleBar::applyStatusColour()
+void TitleBar::resizeEvent(QResizeEvent* event)
 {
-    QPalette secondary = m_statusLabel->palette();
-    secondary.setColor(QPalette::WindowText, Color::themeTextSecondary().current());
-    m_statusLabel->setPalette(secondary);
+    QWidget::resizeEvent(event);
+    relayout();
 }
 
-void TitleBar::updateMask()
+TitleBarLayout::Sizes TitleBar::sizes() const
 {
-    setMask(QRegion(m_nameGroup->geometry()) + QRegion(m_actionGroup->geometry()));
+    const TitleBarLook look = this->look();
+    const QSize name = m_isRenaming ? QSize(kFieldWidth, m_nameField->sizeHint().height()) : look.name->size();
+    return {name, look.status.size(), look.share.size()};
+}
+
+int TitleBar::groupSpacing() const
+{
+    const int spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
+    if (spacing >= 0)
+        return spacing;
+    return style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, Qt::Horizontal, nullptr, this);
+}
+
+QSize TitleBar::sizeHint() const
+{
+    return TitleBarLayout::preferredSize(sizes(), groupSpacing());
+}
+
+void TitleBar::relayout()
+{
+    m_layout = TitleBarLayout::place(sizes(), size(), groupSpacing());
+    m_nameField->setGeometry(m_layout.name);
+    setMask(QRegion(m_layout.nameGroup) + QRegion(m_layout.actionGroup));
+    update();
+}
+
+TitleBarLook TitleBar::look() const
+{
+    const auto icon = [this](const char* name, Item item, bool badge) {
+        return IconButton::plainLook(QString::fromLatin1(name), kGlyph, Color::themeTextSecondary(), true, isDown(item),
+                                     badge);
+    };
+    TitleBarLook look{std::nullopt,
+                      m_statusColour.current(),
+                      {m_statusText, m_statusFont, Color::themeTextSecondary().current()},
+                      icon("bell", Item::Bell, m_hasUnseenNews),
+                      icon("square.and.arrow.up", Item::Export, false),
+                      {tr("Share"), m_shareFont, Color::themeAccent().current(), m_isSharing,
+                       m_isSharing ? m_spinnerAngle : 0, isDown(Item::Share)},
+                      icon("ellipsis", Item::More, false)};
+    if (!m_isRenaming)
+        look.name = TitleBarLook::Name{m_shownName, m_nameFont, Color::themeTextPrimary().current(),
+                                       Color::themeTextMuted().current(), isDown(Item::Name)};
+    return look;
+}
+
+void TitleBar::paintEvent(QPaintEvent*)
+{
+    const std::pair now{look(), m_layout};
+    const QPixmap& picture = m_picture.picture(now, size(), devicePixelRatioF(),
+                                               [&](QPainter& painter) { now.first.paint(painter, now.second); });
+    QPainter(this).drawPixmap(QPointF(0, 0), picture);
 }
 
 } // namespace korvel

@@ -1,8 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/CachedPicture.h"
+#include "ui/Color.h"
+#include "ui/TitleBarLayout.h"
+#include "ui/TitleBarLook.h"
 
-class QLabel;
+#include <QFont>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+#include <utility>
+
 class QLineEdit;
 class QMenu;
 
@@ -10,11 +18,7 @@ namespace korvel {
 
 class AppState;
 class FileDialogs;
-class IconButton;
-class NameButton;
 class Scene;
-class ShareButton;
-class StatusDot;
 
 // The row at the top of the canvas: the drawing's name (renamed in place)
 // with its save state in the middle, and at the right the news bell, the
@@ -25,9 +29,19 @@ class StatusDot;
 // Only the two groups take the pointer: the space between them belongs to
 // the canvas underneath. No item has a keyboard shortcut; the menu bar owns
 // them.
+//
+// The bar lies over the canvas with nothing behind its items, so the window
+// paints it again at every canvas frame. It is one widget that paints all
+// its items from one kept picture: each child widget would cost the window
+// its own pass of regions, paint event and painter set-up per frame. Its
+// only child is the rename field, shown in the name's place while renaming.
 class TitleBar : public QWidget {
     Q_OBJECT
 public:
+    // The items a click acts on. A press and a release with the left button
+    // on the same item click it.
+    enum class Item { Name, Bell, Export, Share, More };
+
     TitleBar(AppState& appState, Scene& scene, FileDialogs& dialogs, QWidget* parent = nullptr);
 
     // Rename: the field starts with the current name and takes the keyboard.
@@ -47,21 +61,32 @@ public:
     void setShowWhatsNew(bool show);
     // The bell's dot.
     void setHasUnseenNews(bool unseen);
+    bool hasUnseenNews() const { return m_hasUnseenNews; }
     bool isSharing() const { return m_isSharing; }
     void setIsSharing(bool sharing);
+    // The Share item takes no press while a share is under way.
+    bool isShareEnabled() const { return !m_isSharing; }
     bool showShareSheet() const { return m_showShareSheet; }
     void setShowShareSheet(bool show);
     bool showShareLogin() const { return m_showShareLogin; }
     void setShowShareLogin(bool show);
 
-    NameButton* nameButton() const { return m_nameButton; }
+    // The item's rectangle in the bar; popovers hang from it. The name's is
+    // where the rename field stands while renaming.
+    QRect itemRect(Item item) const;
+    // The item a press at `at` would press: none between the items, on the
+    // name while renaming, or on Share while sharing.
+    std::optional<Item> itemAt(QPoint at) const;
+    // Where every item lies now.
+    const TitleBarLayout& layout() const { return m_layout; }
+    QString shownName() const { return m_shownName; }
+    QString statusText() const { return m_statusText; }
+    Color statusColour() const { return m_statusColour; }
     QLineEdit* nameField() const { return m_nameField; }
-    StatusDot* statusDot() const { return m_statusDot; }
-    QLabel* statusLabel() const { return m_statusLabel; }
-    IconButton* bell() const { return m_bell; }
-    ShareButton* shareButton() const { return m_shareButton; }
     QMenu* exportMenu() const { return m_exportMenu; }
     QMenu* moreMenu() const { return m_moreMenu; }
+
+    QSize sizeHint() const override;
 
 signals:
     void isRenamingChanged();
@@ -79,43 +104,62 @@ signals:
     void shareRequested();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* buildNameGroup();
-    QWidget* buildActionGroup();
     void buildMenus();
     void setRenaming(bool renaming);
     void refreshName();
     void refreshStatus();
-    void applyStatusColour();
-    void popUp(QMenu* menu, QWidget* under);
-    // Lets the pointer through everywhere but over the two groups.
-    void updateMask();
+    void refreshFonts();
+    void click(Item item);
+    void popUp(QMenu* menu, Item under);
+    // Whether `item` shows pressed: pressed and the pointer still over it.
+    bool isDown(Item item) const;
+    TitleBarLook look() const;
+    TitleBarLayout::Sizes sizes() const;
+    // The space a box layout would put between the two groups.
+    int groupSpacing() const;
+    // Places the items and the rename field for the bar's size and what
+    // they show, masks the bar to the two groups and repaints it.
+    void relayout();
 
     AppState& m_appState;
     Scene& m_scene;
     FileDialogs& m_dialogs;
     bool m_isRenaming = false;
     bool m_showWhatsNew = false;
+    bool m_hasUnseenNews = false;
     bool m_isSharing = false;
     bool m_showShareSheet = false;
     bool m_showShareLogin = false;
+    QString m_shownName;
+    QString m_statusText;
+    Color m_statusColour;
 
-    NameButton* m_nameButton = nullptr;
+    // The pressed item, and whether the pointer is still over it.
+    std::optional<Item> m_pressed;
+    bool m_pressedOver = false;
+
+    int m_spinnerAngle = 0;
+    QTimer m_spin;
+
+    QFont m_nameFont;
+    QFont m_statusFont;
+    QFont m_shareFont;
+    TitleBarLayout m_layout;
+    CachedPicture<std::pair<TitleBarLook, TitleBarLayout>> m_picture;
+
     QLineEdit* m_nameField = nullptr;
-    StatusDot* m_statusDot = nullptr;
-    QLabel* m_statusLabel = nullptr;
-    IconButton* m_bell = nullptr;
-    IconButton* m_export = nullptr;
-    ShareButton* m_shareButton = nullptr;
-    IconButton* m_more = nullptr;
     QMenu* m_exportMenu = nullptr;
     QMenu* m_moreMenu = nullptr;
-    QWidget* m_nameGroup = nullptr;
-    QWidget* m_actionGroup = nullptr;
 };
 
 } // namespace korvel

@@ -6,19 +6,12 @@
 #include "ui/Color.h"
 #include "ui/FloatingCard.h"
 #include "ui/IconButton.h"
-#include "ui/KeptLabel.h"
-#include "ui/NameButton.h"
-#include "ui/ShareButton.h"
-#include "ui/StatusDot.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPainter>
 #include <QTest>
-#include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace korvel {
 namespace {
@@ -233,85 +226,6 @@ TEST_F(CachedPictureTest, TextFromAKeptPictureLooksAsDrawnDirectly)
                 EXPECT_NE(direct, onCanvas()) << "the text shows";
                 EXPECT_LE(test::largestChannelDifference(laid, direct), 1) << "ratio " << ratio << " " << qPrintable(name) << " canvas " << i;
             }
-}
-
-// The title bar's widgets keep their pixels: after each change a kept
-// widget looks like a new one made in the final state, so no change of text,
-// state, colour or appearance is left out of what the picture is kept for.
-TEST_F(CachedPictureTest, TitleBarWidgetsShowTheirCurrentLook)
-{
-    using Change = std::function<void(QWidget&)>;
-    const auto name = [](QWidget& w) -> NameButton& { return static_cast<NameButton&>(w); };
-    const auto share = [](QWidget& w) -> ShareButton& { return static_cast<ShareButton&>(w); };
-    const auto dot = [](QWidget& w) -> StatusDot& { return static_cast<StatusDot&>(w); };
-    const auto dark = [](QWidget&) { Theme::shared().setAppearance(Appearance::Dark); };
-    const struct {
-        const char* widget;
-        std::function<std::unique_ptr<QWidget>()> make;
-        QList<std::pair<const char*, Change>> changes;
-    } cases[] = {
-        {"name", [] { return std::make_unique<NameButton>(); },
-         {{"text", [&](QWidget& w) { name(w).setText(QStringLiteral("Floor plan")); }},
-          {"right to left", [&](QWidget& w) { name(w).setText(QStringLiteral("\u05e9\u05e8\u05d8\u05d5\u05d8")); }},
-          {"pressed", [&](QWidget& w) { name(w).setDown(true); }},
-          {"released", [&](QWidget& w) { name(w).setDown(false); }},
-          {"dark", dark}}},
-        {"share", [] { return std::make_unique<ShareButton>(); },
-         {{"busy", [&](QWidget& w) { share(w).setBusy(true); }},
-          {"idle", [&](QWidget& w) { share(w).setBusy(false); }},
-          {"pressed", [&](QWidget& w) { share(w).setDown(true); }}}},
-        {"dot", [] { return std::make_unique<StatusDot>(7); },
-         {{"warning", [&](QWidget& w) { dot(w).setColour(Color::themeWarning()); }},
-          {"saved", [&](QWidget& w) { dot(w).setColour(Color::themeSuccess()); }}}},
-    };
-    for (const auto& c : cases) {
-        Theme::shared().setAppearance(Appearance::Light);
-        std::unique_ptr<QWidget> kept = c.make();
-        kept->resize(kept->sizeHint().expandedTo({7, 7}));
-        QImage previous = rendered(*kept);
-        QList<Change> applied;
-        for (const auto& [what, change] : c.changes) {
-            change(*kept);
-            applied.append(change);
-            kept->resize(kept->sizeHint().expandedTo({7, 7}));
-            std::unique_ptr<QWidget> fresh = c.make();
-            for (const Change& earlier : applied)
-                earlier(*fresh);
-            fresh->resize(kept->size());
-            const QImage now = rendered(*kept);
-            EXPECT_EQ(test::largestChannelDifference(now, rendered(*fresh)), 0) << c.widget << " " << what;
-            EXPECT_NE(now, previous) << c.widget << " " << what << " shows";
-            previous = now;
-        }
-    }
-}
-
-// The kept label draws its text as a label does, for either direction of
-// text and each alignment.
-TEST_F(CachedPictureTest, KeptLabelLooksAsALabel)
-{
-    const QString texts[] = {QStringLiteral("Saved just now"), QStringLiteral("\u05e0\u05e9\u05de\u05e8 \u05e2\u05db\u05e9\u05d9\u05d5")};
-    const Qt::Alignment alignments[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
-                                        Qt::AlignCenter};
-    for (const QString& text : texts)
-        for (const Qt::Alignment alignment : alignments) {
-            KeptLabel kept;
-            QLabel label;
-            label.setTextFormat(Qt::PlainText);
-            for (QLabel* l : {static_cast<QLabel*>(&kept), &label}) {
-                QFont font = kept.font();
-                font.setPixelSize(11);
-                l->setFont(font);
-                QPalette palette = l->palette();
-                palette.setColor(QPalette::WindowText, QColor(120, 120, 128));
-                l->setPalette(palette);
-                l->setAlignment(alignment);
-                l->setText(text);
-                l->resize(140, 18);
-            }
-            EXPECT_LE(test::largestChannelDifference(rendered(kept), rendered(label)), 1)
-                << qPrintable(text) << " " << int(alignment);
-        }
 }
 
 // The shadow leaves out only what the opaque card covers and what its blur

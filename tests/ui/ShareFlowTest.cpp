@@ -1,6 +1,7 @@
 #include "ElementPrinting.h"
 #include "FakeAccount.h"
 #include "LibraryWindow.h"
+#include "TitleBarClicks.h"
 #include "WaitUntil.h"
 #include "account/AISettings.h"
 #include "account/AccountSession.h"
@@ -13,7 +14,6 @@
 #include "ui/LinkBox.h"
 #include "ui/LoginSheet.h"
 #include "ui/LoginView.h"
-#include "ui/ShareButton.h"
 #include "ui/SharePopover.h"
 #include "ui/TitleBar.h"
 
@@ -61,6 +61,14 @@ protected:
     }
 
     TitleBar& titleBar() const { return *window.canvasScreen().titleBar(); }
+    // Shows the window at the application's size, where the title bar has
+    // room for all its items.
+    void showWindow()
+    {
+        window.resize(1280, 800);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
     bool sceneHolds(const QList<KorvelElement>& elements) const { return window.scene().elements() == elements; }
 
     FakeHttpServer backend;
@@ -175,9 +183,9 @@ TEST_F(ShareFlowTest, AReplyForAClosedWindowTouchesNothing)
 
 TEST_F(ShareFlowTest, SignedOutTheShareButtonOpensTheSignInSheetAndSendsNothing)
 {
-    window.show();
+    showWindow();
     window.appState().auth().setAuthError(QStringLiteral("Wrong password"));
-    QTest::mouseClick(titleBar().shareButton(), Qt::LeftButton);
+    test::clickItem(titleBar(), TitleBar::Item::Share);
     ASSERT_NE(window.shareLoginSheet(), nullptr);
     EXPECT_TRUE(window.shareLoginSheet()->isVisible());
     EXPECT_EQ(window.appState().auth().authError(), std::nullopt);
@@ -195,16 +203,16 @@ TEST_F(ShareFlowTest, SignedInTheShareButtonSendsOnceAndPutsTheLinkOnTheClipboar
 {
     signIn();
     draw();
-    window.show();
+    showWindow();
     const QString url = QStringLiteral("https://korvel.example/s/s1");
     backend.enqueue("POST", "/dev/api/share",
                     FakeHttpServer::hold(FakeHttpServer::json(200, R"({"id":"s1","url":"https://korvel.example/s/s1"})")));
     QApplication::clipboard()->setText(QStringLiteral("before"));
 
-    QTest::mouseClick(titleBar().shareButton(), Qt::LeftButton);
+    test::clickItem(titleBar(), TitleBar::Item::Share);
     EXPECT_TRUE(titleBar().isSharing());
     ASSERT_TRUE(test::waitUntil([&] { return backend.heldCount() == 1; }));
-    QTest::mouseClick(titleBar().shareButton(), Qt::LeftButton);
+    test::clickItem(titleBar(), TitleBar::Item::Share);
     titleBar().startShare();
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
     backend.releaseHeld();
@@ -221,7 +229,7 @@ TEST_F(ShareFlowTest, SignedInTheShareButtonSendsOnceAndPutsTheLinkOnTheClipboar
 
     // A refusal is told in the popover and leaves the clipboard alone.
     backend.enqueue("POST", "/dev/api/share", FakeHttpServer::json(413, "{}"));
-    QTest::mouseClick(titleBar().shareButton(), Qt::LeftButton);
+    test::clickItem(titleBar(), TitleBar::Item::Share);
     ASSERT_TRUE(test::waitUntil([&] { return !titleBar().isSharing(); }));
     EXPECT_EQ(window.shareResult(), std::nullopt);
     ASSERT_NE(window.sharePopover(), nullptr);

@@ -1,23 +1,28 @@
 #include "CanvasScreenWindow.h"
 #include "TempFolder.h"
+#include "TitleBarClicks.h"
 
 #include "account/AuthManager.h"
-#include "ui/IconButton.h"
-#include "ui/NameButton.h"
-#include "ui/ShareButton.h"
-#include "ui/StatusDot.h"
 #include "ui/TitleBar.h"
 
-#include <QLabel>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QToolTip>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace korvel {
 namespace {
 
 using test::CanvasScreenWindow;
+using test::clickItem;
+using Item = TitleBar::Item;
+
+constexpr Item kItems[] = {Item::Name, Item::Bell, Item::Export, Item::Share, Item::More};
 
 QStringList itemTexts(const QMenu& menu)
 {
@@ -42,7 +47,7 @@ protected:
     // Starts renaming with a click on the name and types over the name.
     void typeName(const QString& text)
     {
-        QTest::mouseClick(bar.nameButton(), Qt::LeftButton);
+        clickItem(bar, Item::Name);
         ASSERT_TRUE(bar.isRenaming());
         ASSERT_TRUE(bar.nameField()->hasFocus());
         bar.nameField()->selectAll();
@@ -56,11 +61,18 @@ protected:
 
 TEST_F(TitleBarTest, RenameStartsWithTheNameAndReturnStoresItTrimmed)
 {
-    QTest::mouseClick(bar.nameButton(), Qt::LeftButton);
+    const QRect name = bar.itemRect(Item::Name);
+    clickItem(bar, Item::Name);
     EXPECT_EQ(bar.renameText(), "Plan");
     EXPECT_TRUE(bar.nameField()->isVisible());
-    EXPECT_FALSE(bar.nameButton()->isVisible());
     EXPECT_EQ(bar.nameField()->placeholderText(), "Drawing name");
+    // The field stands where the name stood, within the part of the bar
+    // that takes the pointer; the name is no item to press meanwhile.
+    EXPECT_EQ(bar.nameField()->geometry(), bar.itemRect(Item::Name));
+    EXPECT_EQ(bar.nameField()->width(), 180);
+    EXPECT_NEAR(bar.nameField()->geometry().center().y(), name.center().y(), 1);
+    EXPECT_TRUE((QRegion(bar.nameField()->geometry()) - bar.mask()).isEmpty());
+    EXPECT_EQ(bar.itemAt(bar.nameField()->geometry().center()), std::nullopt);
 
     const std::pair<const char*, const char*> cases[] = {{"  Roadmap 2027 ", "Roadmap 2027"}, {"   ", "Roadmap 2027"},
                                                          {"", "Roadmap 2027"}, {" Q3 ", "Q3"}};
@@ -69,7 +81,8 @@ TEST_F(TitleBarTest, RenameStartsWithTheNameAndReturnStoresItTrimmed)
         QTest::keyClick(bar.nameField(), Qt::Key_Return);
         EXPECT_FALSE(bar.isRenaming()) << typed;
         EXPECT_EQ(w.appState.documentName(), stored) << typed;
-        EXPECT_EQ(bar.nameButton()->text(), stored);
+        EXPECT_EQ(bar.shownName(), stored);
+        EXPECT_FALSE(bar.nameField()->isVisible());
     }
 }
 
@@ -97,11 +110,14 @@ TEST_F(TitleBarTest, LosingFocusKeepsTheFieldOpen)
 TEST_F(TitleBarTest, StatusFollowsTheUnsavedFlag)
 {
     w.appState.setHasUnsavedChanges(true);
-    EXPECT_EQ(bar.statusDot()->colour(), Color::themeWarning());
-    EXPECT_EQ(bar.statusLabel()->text(), w.appState.saveStatusText());
+    EXPECT_EQ(bar.statusColour(), Color::themeWarning());
+    EXPECT_EQ(bar.statusText(), "Unsaved changes");
     w.appState.setHasUnsavedChanges(false);
-    EXPECT_EQ(bar.statusDot()->colour(), Color::themeSuccess());
-    EXPECT_EQ(bar.statusLabel()->text(), w.appState.saveStatusText());
+    EXPECT_EQ(bar.statusColour(), Color::themeSuccess());
+    EXPECT_EQ(bar.statusText(), "Not saved yet");
+    w.appState.setCurrentFileURL(QUrl::fromLocalFile(QStringLiteral("/tmp/plan.korvel")));
+    EXPECT_EQ(bar.statusColour(), Color::themeSuccess());
+    EXPECT_EQ(bar.statusText(), "All changes saved");
 }
 
 TEST_F(TitleBarTest, MenusHoldTheirItemsInOrderWithoutShortcuts)
@@ -177,29 +193,150 @@ TEST_F(TitleBarTest, ExportItemsAskForTheirFileAfterTheMenuCloses)
 TEST_F(TitleBarTest, BellTogglesTheNewsAndShareAsksToSignInFirst)
 {
     QSignalSpy opened(&bar, &TitleBar::whatsNewOpened);
-    QTest::mouseClick(bar.bell(), Qt::LeftButton);
+    clickItem(bar, Item::Bell);
     EXPECT_TRUE(bar.showWhatsNew());
-    QTest::mouseClick(bar.bell(), Qt::LeftButton);
+    clickItem(bar, Item::Bell);
     EXPECT_FALSE(bar.showWhatsNew());
     EXPECT_EQ(opened.size(), 1);
     bar.setHasUnseenNews(true);
-    EXPECT_TRUE(bar.bell()->hasBadge());
+    EXPECT_TRUE(bar.hasUnseenNews());
 
     QSignalSpy share(&bar, &TitleBar::shareRequested);
     w.appState.auth().setAuthError(QString("Wrong password"));
-    QTest::mouseClick(bar.shareButton(), Qt::LeftButton);
+    clickItem(bar, Item::Share);
     EXPECT_TRUE(bar.showShareLogin());
     EXPECT_FALSE(w.appState.auth().authError());
     EXPECT_EQ(share.size(), 0);
 
     w.appState.auth().setSignedIn(true);
-    QTest::mouseClick(bar.shareButton(), Qt::LeftButton);
+    clickItem(bar, Item::Share);
     EXPECT_EQ(share.size(), 1);
-    // While a share is under way the button is disabled and a press does nothing.
+    // While a share is under way the item is disabled: neither a click nor
+    // a direct call sends again, and a press there presses nothing.
     bar.setIsSharing(true);
-    EXPECT_FALSE(bar.shareButton()->isEnabled());
+    EXPECT_FALSE(bar.isShareEnabled());
+    clickItem(bar, Item::Share);
     bar.startShare();
     EXPECT_EQ(share.size(), 1);
+    EXPECT_EQ(bar.itemAt(bar.itemRect(Item::Share).center()), std::nullopt);
+    bar.setIsSharing(false);
+    EXPECT_TRUE(bar.isShareEnabled());
+    clickItem(bar, Item::Share);
+    EXPECT_EQ(share.size(), 2);
+}
+
+// What a click on each item did, as far as it can be seen from outside.
+struct Outcome {
+    bool renaming;
+    bool news;
+    bool exportMenu;
+    bool moreMenu;
+    bool signIn;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcomeOf(TitleBar& bar)
+{
+    return {bar.isRenaming(), bar.showWhatsNew(), bar.exportMenu()->isVisible(), bar.moreMenu()->isVisible(),
+            bar.showShareLogin()};
+}
+
+// A click is a press and a release on the same item: each item's click does
+// its own action only, and a press on one item released on another, or
+// released off every item, does nothing.
+TEST_F(TitleBarTest, EachItemActsOnAClickOnItself)
+{
+    const std::pair<Item, Outcome> clicks[] = {
+        {Item::Name, {true, false, false, false, false}},   {Item::Bell, {false, true, false, false, false}},
+        {Item::Export, {false, false, true, false, false}}, {Item::Share, {false, false, false, false, true}},
+        {Item::More, {false, false, false, true, false}},
+    };
+    const Outcome nothing{false, false, false, false, false};
+    const auto reset = [&] {
+        bar.exportMenu()->close();
+        bar.moreMenu()->close();
+        if (bar.isRenaming())
+            QTest::keyClick(bar.nameField(), Qt::Key_Escape);
+        bar.setShowWhatsNew(false);
+        bar.setShowShareLogin(false);
+        ASSERT_EQ(outcomeOf(bar), nothing);
+    };
+    for (const auto& [item, outcome] : clicks) {
+        clickItem(bar, item);
+        EXPECT_EQ(outcomeOf(bar), outcome) << int(item);
+        reset();
+    }
+
+    const QPoint between = bar.mapTo(&w.screen, QPoint(bar.itemRect(Item::Export).right() + 5,
+                                                        bar.itemRect(Item::Export).center().y()));
+    ASSERT_EQ(w.screen.childAt(between), &bar);
+    for (const Item pressed : kItems) {
+        std::vector<QPoint> releases{between};
+        for (const Item other : kItems)
+            if (other != pressed)
+                releases.push_back(test::itemCentreInWindow(bar, other));
+        for (const QPoint release : releases) {
+            w.windowMouse(QEvent::MouseButtonPress, test::itemCentreInWindow(bar, pressed));
+            w.windowMouse(QEvent::MouseMove, release);
+            w.windowMouse(QEvent::MouseButtonRelease, release);
+            EXPECT_EQ(outcomeOf(bar), nothing) << int(pressed) << " released at " << release.x();
+        }
+    }
+    // A press between the items presses none of them.
+    w.windowMouse(QEvent::MouseButtonPress, between);
+    w.windowMouse(QEvent::MouseButtonRelease, test::itemCentreInWindow(bar, Item::Bell));
+    EXPECT_EQ(outcomeOf(bar), nothing);
+}
+
+// The menus hang from the bottom left corner of their item.
+TEST_F(TitleBarTest, MenusPopUpUnderTheirItem)
+{
+    const std::pair<Item, QMenu*> menus[] = {{Item::Export, bar.exportMenu()}, {Item::More, bar.moreMenu()}};
+    for (const auto& [item, menu] : menus) {
+        clickItem(bar, item);
+        ASSERT_TRUE(menu->isVisible()) << int(item);
+        // Moved left as far as it must to fit on the screen.
+        const QPoint corner = bar.mapToGlobal(bar.itemRect(item).bottomLeft() + QPoint(0, 1));
+        const int fits = bar.screen()->availableGeometry().right() + 1 - menu->width();
+        EXPECT_EQ(menu->pos(), QPoint(std::min(corner.x(), fits), corner.y())) << int(item);
+        menu->close();
+    }
+}
+
+// Only the two groups take the pointer: between them, and beside them in
+// the bar's row, it reaches the canvas; every item lies within them.
+TEST_F(TitleBarTest, OnlyTheGroupsTakeThePointer)
+{
+    const QRect name = bar.itemRect(Item::Name);
+    const QRect bell = bar.itemRect(Item::Bell);
+    const int row = name.center().y();
+    // Left of the name group, between the groups, and in the trailing space.
+    for (const QPoint canvas : {QPoint(name.left() - 4, row), QPoint(bell.left() - 4, row),
+                                QPoint(bar.width() - 4, row)})
+        EXPECT_EQ(w.screen.childAt(bar.mapTo(&w.screen, canvas)), w.screen.canvas()) << canvas.x();
+    for (const Item item : kItems) {
+        EXPECT_TRUE((QRegion(bar.itemRect(item)) - bar.mask()).isEmpty()) << int(item);
+        EXPECT_EQ(w.screen.childAt(bar.mapTo(&w.screen, bar.itemRect(item).center())), &bar) << int(item);
+        EXPECT_EQ(bar.itemAt(bar.itemRect(item).center()), item);
+    }
+    EXPECT_EQ(bar.mask().boundingRect().right(), bar.width() - 1 - 16);
+}
+
+// The name tells what a click on it does; over the other items the bar
+// takes no tip request and hands it on, as a widget without a tip does.
+TEST_F(TitleBarTest, TheNameHasItsTip)
+{
+    const auto tipTaken = [&](Item item) {
+        const QPoint at = bar.itemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, bar.mapToGlobal(at));
+        QApplication::sendEvent(&bar, &help);
+        return help.isAccepted();
+    };
+    EXPECT_TRUE(tipTaken(Item::Name));
+    EXPECT_EQ(QToolTip::text(), "Rename drawing");
+    for (const Item item : {Item::Bell, Item::Export, Item::Share, Item::More})
+        EXPECT_FALSE(tipTaken(item)) << int(item);
+    QToolTip::hideText();
 }
 
 } // namespace
