@@ -258,9 +258,8 @@ void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementSha
     }
     const bool cross = e.fillStyle == FillStyle::crossHatch;
     if (HatchRasterizer::canDraw(painter)) {
-        if (shared) {
-            const SharedFill::Lines& lines = shared->of(shape);
-            HatchRasterizer::fill(painter, {&lines.hachure, cross ? &lines.crossing : nullptr}, 1, strokeColor);
+        if (const SharedFill::Lines* lines = shared ? shared->of(shape) : nullptr) {
+            HatchRasterizer::fill(painter, {&lines->hachure, cross ? &lines->crossing : nullptr}, 1, strokeColor);
             return;
         }
         const QList<QLineF> hachure = shape.hachureLines();

@@ -4,7 +4,7 @@
 
 #include <QLineF>
 #include <QList>
-#include <mutex>
+#include <atomic>
 
 namespace korvel {
 
@@ -21,18 +21,25 @@ public:
         QList<QLineF> crossing;
     };
 
-    // The lines of `shape`, which must be the same shape at every call.
-    const Lines& of(const ElementShape& shape)
+    // The lines of `shape`, which must be the same shape at every call; none
+    // while another band is still making them: the caller makes its own
+    // rather than wait on a thread the system may have put aside.
+    const Lines* of(const ElementShape& shape)
     {
-        std::call_once(m_made, [&] {
-            m_lines.hachure = shape.hachureLines();
-            m_lines.crossing = shape.crossHatchLines();
-        });
-        return m_lines;
+        State state = m_state.load(std::memory_order_acquire);
+        if (state == State::ready)
+            return &m_lines;
+        if (state != State::empty || !m_state.compare_exchange_strong(state, State::making, std::memory_order_acquire))
+            return nullptr;
+        m_lines.hachure = shape.hachureLines();
+        m_lines.crossing = shape.crossHatchLines();
+        m_state.store(State::ready, std::memory_order_release);
+        return &m_lines;
     }
 
 private:
-    std::once_flag m_made;
+    enum class State { empty, making, ready };
+    std::atomic<State> m_state{State::empty};
     Lines m_lines;
 };
 
