@@ -240,7 +240,7 @@ void fillPolygons(QPainter& painter, const QPainterPath& polygons, const QColor&
 
 // A fill pattern kept with the shape is already cut to the outline.
 void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementShape& shape, const QColor& strokeColor,
-    const QColor& fillColor, double tolerance)
+    const QColor& fillColor, double tolerance, SharedFill* shared)
 {
     if (e.fillStyle == FillStyle::dots) {
         // Laid straight into the rasterizer: a path of a hundred dots cost
@@ -258,6 +258,10 @@ void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementSha
     }
     const bool cross = e.fillStyle == FillStyle::crossHatch;
     if (HatchRasterizer::canDraw(painter)) {
+        if (const SharedFill::Lines* lines = shared ? shared->of(shape) : nullptr) {
+            HatchRasterizer::fill(painter, {&lines->hachure, cross ? &lines->crossing : nullptr}, 1, strokeColor);
+            return;
+        }
         const QList<QLineF> hachure = shape.hachureLines();
         const QList<QLineF> crossing = cross ? shape.crossHatchLines() : QList<QLineF>();
         HatchRasterizer::fill(painter, {&hachure, cross ? &crossing : nullptr}, 1, strokeColor);
@@ -269,7 +273,7 @@ void drawKeptPattern(QPainter& painter, const KorvelElement& e, const ElementSha
 }
 
 void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& shape, const QColor& strokeColor,
-    const QColor& fillColor, double tolerance)
+    const QColor& fillColor, double tolerance, SharedFill* shared)
 {
     if (e.backgroundColor == QLatin1String("transparent"))
         return;
@@ -278,7 +282,7 @@ void fillShape(QPainter& painter, const KorvelElement& e, const ElementShape& sh
         return;
     }
     if (shape.fillKept) {
-        drawKeptPattern(painter, e, shape, strokeColor, fillColor, tolerance);
+        drawKeptPattern(painter, e, shape, strokeColor, fillColor, tolerance, shared);
         return;
     }
     painter.save();
@@ -406,7 +410,7 @@ void ElementRenderer::drawElement(const KorvelElement& element, QPainter& painte
 }
 
 void ElementRenderer::drawElement(
-    const KorvelElement& e, const ElementShape& shape, QPainter& painter, const QImage* image)
+    const KorvelElement& e, const ElementShape& shape, QPainter& painter, const QImage* image, SharedFill* fill)
 {
     if (e.type == ElementType::selection || !shape.drawable)
         return;
@@ -439,7 +443,8 @@ void ElementRenderer::drawElement(
     case ElementType::diamond:
     case ElementType::ellipse:
         painter.translate(e.x, e.y);
-        fillShape(painter, e, shape, strokeColor, colorFromHex(e.backgroundColor), CurveFlattener::toleranceFor(scale));
+        fillShape(painter, e, shape, strokeColor, colorFromHex(e.backgroundColor), CurveFlattener::toleranceFor(scale),
+            fill);
         strokeOutline(painter, shape, strokeColor, e.strokeWidth, scale);
         break;
     case ElementType::line:

@@ -3,6 +3,7 @@
 #include "document/ImageStore.h"
 #include "document/KorvelElement.h"
 #include "render/ElementShape.h"
+#include "render/SharedFill.h"
 
 #include <QColor>
 #include <QImage>
@@ -27,9 +28,11 @@ public:
 
     // Draws the element from a shape made earlier and an already decoded
     // picture (or none); touches no shared state but the locked cache of
-    // laid-out texts, so it may run on any thread.
-    static void drawElement(
-        const KorvelElement& element, const ElementShape& shape, QPainter& painter, const QImage* image);
+    // laid-out texts and `fill`, so it may run on any thread. The bands of
+    // one paint that draw the same element may share its fill lines
+    // through `fill`.
+    static void drawElement(const KorvelElement& element, const ElementShape& shape, QPainter& painter,
+        const QImage* image, SharedFill* fill = nullptr);
 
     // The rotation about the box's centre that the element is drawn with.
     static QTransform rotation(const KorvelElement& element);

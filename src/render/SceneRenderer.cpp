@@ -101,6 +101,17 @@ void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransfor
     uchar* const pixels = target.bits();
     const qsizetype stride = target.bytesPerLine();
     const std::vector<int> starts = bandStarts(bounds, items, bands);
+    // The elements a band's edge cuts, each with what its bands share.
+    std::vector<int> sharedAt(items.size(), -1);
+    int cut = 0;
+    if (bands > 1)
+        for (size_t k = 0; k < items.size(); ++k) {
+            const QRect& device = items[k].device;
+            const auto edge = std::upper_bound(starts.begin() + 1, starts.end() - 1, device.top());
+            if (edge != starts.end() - 1 && *edge <= device.bottom())
+                sharedAt[k] = cut++;
+        }
+    std::vector<SharedFill> shared(static_cast<size_t>(cut));
     const auto drawBand = [&](int b) {
         const int top = starts[size_t(b)];
         const int bottom = starts[size_t(b) + 1];
@@ -124,10 +135,12 @@ void SceneRenderer::paint(QImage& target, const QRegion& region, const QTransfor
         painter.setRenderHint(QPainter::Antialiasing);
         const bool several = clip.rectCount() > 1;
         const RegionIndex index(several ? clip : QRegion());
-        for (const Item& item : items) {
+        for (size_t k = 0; k < items.size(); ++k) {
+            const Item& item = items[k];
             if (!item.device.intersects(clipBounds) || (several && !index.intersects(item.device)))
                 continue;
-            ElementRenderer::drawElement(*item.element, *item.shape, painter, item.picture);
+            ElementRenderer::drawElement(*item.element, *item.shape, painter, item.picture,
+                sharedAt[k] >= 0 ? &shared[size_t(sharedAt[k])] : nullptr);
         }
     };
     if (bands == 1)

@@ -234,8 +234,18 @@ void StrokeRasterizer::stroke(QPainter& painter, const Polyline& line, double wi
         pieces[size_t(s)].clear();
     scratch.lefts.assign(size_t(strips), INFINITY);
     scratch.rights.assign(size_t(strips), -INFINITY);
+    // Every corner of a piece's outline lies within this of one of its two
+    // points: half the width across, and a miter at most the limit times
+    // that; a pixel more for rounding. A band of a partial redraw meets few
+    // of an element's pieces, and the rest are passed over unoutlined.
+    const double reach = halfWidth * std::max(1.0, miterLimit) + 1;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         if (!line.startsPiece(i))
+            continue;
+        const QPointF a = points[i];
+        const QPointF b = points[i + 1];
+        if (std::max(a.y(), b.y()) + reach < device.top() || std::min(a.y(), b.y()) - reach > device.bottom() + 1
+            || std::max(a.x(), b.x()) + reach < device.left() || std::min(a.x(), b.x()) - reach > device.right() + 1)
             continue;
         const PieceOutline o = outlineOf(i);
         const QRectF box = o.bounds();

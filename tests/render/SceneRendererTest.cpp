@@ -202,6 +202,38 @@ TEST(SceneRenderer, ThinPensDrawTheSamePixelsInAnyBands)
     EXPECT_NEAR(test::inkIn(whole, whole.rect()), ink, ink / 10);
 }
 
+// Hachured and cross-hatched fills, their lines solid, dashed and dotted,
+// some turned, each cut by the edges of several bands, which share its
+// lines: every band count gives the picture one band gives, where each
+// element makes its own lines. Each element has its own pattern and
+// colour, so lines handed to the wrong element would show.
+TEST(SceneRenderer, FillsSharedByTheBandsCuttingThemDrawAsWhole)
+{
+    QList<KorvelElement> elements;
+    for (int i = 0; i < 12; ++i) {
+        KorvelElement e = element(std::array{ElementType::rectangle, ElementType::ellipse, ElementType::diamond}[i % 3],
+            15 + (i % 4) * 110, 10 + (i / 4) * 120, 100 + (i % 3) * 10, 110 - (i % 2) * 20);
+        e.seed = 700 + i;
+        e.fillStyle = i % 2 ? FillStyle::crossHatch : FillStyle::hachure;
+        e.strokeStyle = allStrokeStyles()[i % 3];
+        e.strokeWidth = std::array{1.0, 2.0, 4.0}[i % 3];
+        e.strokeColor = std::array{"#1e1e1e", "#e03131", "#2f9e44", "#1971c2"}[i % 4];
+        e.backgroundColor = "#ffec99";
+        e.angle = i % 5 == 0 ? 0.4 : 0;
+        elements.append(e);
+    }
+    const QTransform transform = QTransform::fromScale(1.3, 1.3).translate(0.4, 0.7);
+    RenderCache cache;
+    QImage whole = test::canvas(600, 480);
+    SceneRenderer::render(whole, elements, transform, nullptr, 1, cache);
+    EXPECT_GT(test::inkIn(whole, whole.rect()), 10000);
+    for (const int bands : {2, 5, 13, 40}) {
+        QImage banded = test::canvas(600, 480);
+        SceneRenderer::render(banded, elements, transform, nullptr, bands, cache);
+        EXPECT_EQ(test::largestChannelDifference(banded, whole), 0) << bands << " bands";
+    }
+}
+
 // Scribbles of thousands of points, dashed: cut to each band and, wide,
 // drawn tile by tile, their dashes stay where drawing the whole stroke at
 // once puts them, rough or exact, in any number of bands.
