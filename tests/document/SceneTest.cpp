@@ -291,8 +291,8 @@ TEST(SceneEditsSince, EveryMarkOfALongRunOfEdits)
     }
     for (size_t m = 0; m < marks.size(); ++m) {
         QList<qsizetype> expected;
-        for (size_t e = m; e < edits.size(); ++e)
-            expected += edits[qsizetype(e)];
+        for (qsizetype e = qsizetype(m); e < edits.size(); ++e)
+            expected += edits[e];
         std::sort(expected.begin(), expected.end());
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
         EXPECT_EQ(scene.editedSince(marks[m]), expected) << "since the mark before edit " << m;

@@ -109,11 +109,12 @@ TEST(CoverageBlend, BlendsAsQtDrawsTheCoveragePicture)
 
         EXPECT_LE(test::largestChannelDifference(blended, expected), 1) << c.name;
         EXPECT_NE(blended, before) << c.name;
-        if (!c.clip.isEmpty())
+        if (!c.clip.isEmpty()) {
             for (const QRect& r : QRegion(blended.rect()) - c.clip)
                 for (int y = r.top(); y <= r.bottom(); ++y)
                     for (int x = r.left(); x <= r.right(); ++x)
                         ASSERT_EQ(blended.pixel(x, y), before.pixel(x, y)) << c.name << " at " << x << "," << y;
+        }
     }
 }
 

@@ -76,9 +76,10 @@ TEST(ElementShapePattern, HachureComesCutToTheOutlineAndIntoDashesOnEveryCall)
                 EXPECT_EQ(copy.hachureLines(), first) << label;
                 EXPECT_EQ(copy.crossHatchLines(), second) << label;
                 // A dashed family has more pieces than lines.
-                if (stroke != StrokeStyle::solid)
+                if (stroke != StrokeStyle::solid) {
                     EXPECT_GT(first.size(), expectedFamily(patterned(type, fill, StrokeStyle::solid), FillPattern::kSin45).size())
                         << label;
+                }
             }
 }
 
