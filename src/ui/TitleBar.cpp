@@ -1,6 +1,7 @@
 #include "ui/TitleBar.h"
 
 #include "account/AuthManager.h"
+#include "canvas/PaintedPixels.h"
 #include "document/Scene.h"
 #include "editor/AppState.h"
 #include "ui/KeptTextFont.h"
@@ -378,12 +379,24 @@ TitleBarLook TitleBar::look() const
     return look;
 }
 
-void TitleBar::paintEvent(QPaintEvent*)
+void TitleBar::paintEvent(QPaintEvent* event)
 {
     const std::pair now{look(), m_layout};
-    const QPixmap& picture = m_picture.picture(now, size(), devicePixelRatioF(),
-                                               [&](QPainter& painter) { now.first.paint(painter, now.second); });
-    QPainter(this).drawPixmap(QPointF(0, 0), picture);
+    const qreal ratio = devicePixelRatioF();
+    const QImage& picture
+        = m_picture.picture(now, size(), ratio, [&](QPainter& painter) { now.first.paint(painter, now.second); });
+    // The bar lies over the canvas with nothing behind its items, so every
+    // canvas frame lays it again: straight into the window's pixels when
+    // they can be reached, as the painter's blend within the mask's
+    // rectangles costs a few times more.
+    QPainter painter(this);
+    if (std::optional<PaintedPixels> direct = PaintedPixels::of(painter, event->region(), ratio);
+        direct && PaintedPixels::laysOver(picture)) {
+        for (const QRect& device : direct->area())
+            direct->layOver(picture, device, device.topLeft());
+        return;
+    }
+    painter.drawImage(QPointF(0, 0), picture);
 }
 
 } // namespace korvel

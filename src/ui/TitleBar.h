@@ -155,7 +155,7 @@ private:
     QFont m_statusFont;
     QFont m_shareFont;
     TitleBarLayout m_layout;
-    CachedPicture<std::pair<TitleBarLook, TitleBarLayout>> m_picture;
+    CachedPicture<std::pair<TitleBarLook, TitleBarLayout>, QImage> m_picture;
 
     QLineEdit* m_nameField = nullptr;
     QMenu* m_exportMenu = nullptr;

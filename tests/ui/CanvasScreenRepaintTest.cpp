@@ -7,6 +7,7 @@
 #include "ui/CardShadow.h"
 #include "ui/MinimapPanel.h"
 #include "ui/MinimapView.h"
+#include "ui/TitleBar.h"
 #include "ui/Toolbar.h"
 
 #include <QBackingStore>
@@ -154,6 +155,30 @@ TEST_F(CanvasScreenRepaintTest, TheMinimapShowsWhatItsPaintingThroughThePainterG
         const QImage inWindow
             = shown.copy(QRect(minimap.mapTo(&w.screen, QPoint(0, 0)), minimap.size())).convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(test::largestChannelDifference(inWindow, expected), 0) << qPrintable(what);
+    }
+    w.windowMouse(QEvent::MouseButtonRelease, at);
+}
+
+// The title bar is laid straight into the window's pixels over the panned
+// canvas: they are those its painting through the painter gives, over the
+// canvas likewise (into an image whose pixels they cannot reach).
+TEST_F(CanvasScreenRepaintTest, TheTitleBarShowsWhatItsPaintingThroughThePainterGives)
+{
+    QWidget& bar = *w.screen.titleBar();
+    w.appState.setActiveTool(ToolType::hand);
+    QPoint at(700, 450);
+    w.windowMouse(QEvent::MouseButtonPress, at);
+    for (const QPoint step : {QPoint(40, 0), QPoint(0, -90), QPoint(-310, 120)}) {
+        test::PaintedRegion painted(bar);
+        const QImage shown = pointerStep(at, step);
+        const QString what = stepName(step);
+        EXPECT_GT(painted.paints, 0) << qPrintable(what);
+        const QRect place(bar.mapTo(&w.screen, QPoint(0, 0)), bar.size());
+        QImage expected(place.size(), QImage::Format_ARGB32);
+        expected.fill(Qt::red);
+        w.screen.render(&expected, QPoint(), QRegion(place));
+        EXPECT_EQ(test::largestChannelDifference(shown.copy(place).convertToFormat(QImage::Format_ARGB32), expected), 0)
+            << qPrintable(what);
     }
     w.windowMouse(QEvent::MouseButtonRelease, at);
 }
