@@ -160,25 +160,30 @@ TEST_F(CanvasScreenRepaintTest, TheMinimapShowsWhatItsPaintingThroughThePainterG
 }
 
 // The title bar is laid straight into the window's pixels over the panned
-// canvas: they are those its painting through the painter gives, over the
-// canvas likewise (into an image whose pixels they cannot reach).
-TEST_F(CanvasScreenRepaintTest, TheTitleBarShowsWhatItsPaintingThroughThePainterGives)
+// canvas: they are the canvas's, shown without the bar, with the bar's
+// items laid over them by the painter.
+TEST_F(CanvasScreenRepaintTest, TheTitleBarLiesOverTheCanvasAsThePainterLaysIt)
 {
     QWidget& bar = *w.screen.titleBar();
+    const QRect place(bar.mapTo(&w.screen, QPoint(0, 0)), bar.size());
     w.appState.setActiveTool(ToolType::hand);
     QPoint at(700, 450);
     w.windowMouse(QEvent::MouseButtonPress, at);
     for (const QPoint step : {QPoint(40, 0), QPoint(0, -90), QPoint(-310, 120)}) {
         test::PaintedRegion painted(bar);
-        const QImage shown = pointerStep(at, step);
+        const QImage shown = pointerStep(at, step).copy(place);
         const QString what = stepName(step);
         EXPECT_GT(painted.paints, 0) << qPrintable(what);
-        const QRect place(bar.mapTo(&w.screen, QPoint(0, 0)), bar.size());
-        QImage expected(place.size(), QImage::Format_ARGB32);
-        expected.fill(Qt::red);
-        w.screen.render(&expected, QPoint(), QRegion(place));
-        EXPECT_EQ(test::largestChannelDifference(shown.copy(place).convertToFormat(QImage::Format_ARGB32), expected), 0)
-            << qPrintable(what);
+        // Into pixels the bar cannot reach, so that the painter lays them.
+        QImage items(bar.size(), QImage::Format_ARGB32);
+        items.fill(Qt::transparent);
+        // A masked widget renders the mask's bounds at the offset given.
+        bar.render(&items, bar.mask().boundingRect().topLeft(), QRegion(), QWidget::DrawChildren);
+        bar.hide();
+        QImage expected = onScreen().copy(place);
+        bar.show();
+        QPainter(&expected).drawImage(QPointF(0, 0), items);
+        EXPECT_EQ(test::largestChannelDifference(shown, expected), 0) << qPrintable(what);
     }
     w.windowMouse(QEvent::MouseButtonRelease, at);
 }
