@@ -74,36 +74,33 @@ void BoxRaster::accumulate(const QRectF& box, double weight)
         m_changed |= QRect(QPoint(xs[0].at, ys[0].at), QPoint(xs[nx - 1].at - 1, ys[ny - 1].at - 1));
 }
 
-QImage BoxRaster::image(const QColor& colour)
+QImage BoxRaster::image(double opacity)
 {
-    QImage out(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
-    paint(out, colour, out.rect());
+    QImage out(m_width, m_height, QImage::Format_Alpha8);
+    paint(out, opacity, out.rect());
     m_changed = QRect();
     return out;
 }
 
-QRect BoxRaster::refresh(QImage& image, const QColor& colour)
+QRect BoxRaster::refresh(QImage& image, double opacity)
 {
     const QRect changed = std::exchange(m_changed, QRect()) & image.rect();
     if (!changed.isEmpty())
-        paint(image, colour, changed);
+        paint(image, opacity, changed);
     return changed;
 }
 
-void BoxRaster::paint(QImage& out, const QColor& colour, const QRect& area) const
+void BoxRaster::paint(QImage& out, double opacity, const QRect& area) const
 {
-    const double layer = colour.alphaF();
+    const double layer = opacity;
     // A pixel covered by n whole layers and a part f of one more lets
     // (1 - layer)^n (1 - layer f) of what lies under it through.
     const double through = std::log2(std::max(1e-6, 1 - layer));
-    const double r = colour.redF();
-    const double g = colour.greenF();
-    const double b = colour.blueF();
-    // Summing is cheap; turning coverage into colour is not, so only the
-    // pixels of the area are coloured.
+    // Summing is cheap; turning coverage into opacity is not, so only the
+    // pixels of the area are worked out.
     std::vector<double> column(size_t(area.right() + 1), 0.0);
     for (int y = 0; y <= area.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        uchar* line = out.scanLine(y);
         const double* row = m_table.data() + size_t(y) * size_t(m_width + 1);
         double running = 0;
         for (int x = 0; x <= area.right(); ++x) {
@@ -115,8 +112,7 @@ void BoxRaster::paint(QImage& out, const QColor& colour, const QRect& area) cons
             const double whole = std::floor(k + 1e-6);
             const double part = std::max(0.0, k - whole);
             const double alpha = k < 1e-4 ? 0 : 1 - std::exp2(through * whole) * (1 - layer * part);
-            line[x] = qRgba(int(r * alpha * 255 + 0.5), int(g * alpha * 255 + 0.5), int(b * alpha * 255 + 0.5),
-                            int(alpha * 255 + 0.5));
+            line[x] = uchar(alpha * 255 + 0.5);
         }
     }
 }

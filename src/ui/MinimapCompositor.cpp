@@ -1,15 +1,9 @@
 #include "ui/MinimapCompositor.h"
 
-#include "render/CoverageBlend.h"
-
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace korvel {
 
@@ -62,72 +56,22 @@ Sample sampleAt(int pixel, double origin, double step, int count, bool smooth)
     return {first, second, uint(fixed & 0xffff) >> 8};
 }
 
-// Two pixels mixed by `weight` / 256 of the second, Qt's way: red and blue,
-// then alpha and green, each pair in one word.
-inline void mix(QRgb a, QRgb b, uint weight, uint& redBlue, uint& alphaGreen)
+// Two rows of opacity mixed, column by column, by `weight` / 256 of the
+// second, as Qt mixes each channel.
+void mixRows(const uchar* a, const uchar* b, uint weight, uchar* into, int count)
 {
     const uint keep = 256 - weight;
-    redBlue = (((a & 0xff00ff) * keep + (b & 0xff00ff) * weight) >> 8) & 0xff00ff;
-    alphaGreen = ((((a >> 8) & 0xff00ff) * keep + ((b >> 8) & 0xff00ff) * weight) >> 8) & 0xff00ff;
+    for (int i = 0; i < count; ++i)
+        into[i] = uchar((a[i] * keep + b[i] * weight) >> 8);
 }
 
-// mix() for `count` pairs of pixels with the same weight, four at a time
-// where the processor can: each channel's product stays within 16 bits.
-void mixRows(const QRgb* a, const QRgb* b, uint weight, uint* redBlue, uint* alphaGreen, int count)
+// The opacity at `columns` of a row mixed down by mixRows() from source
+// column `base` on, each mixed from its two samples by its weight.
+void mixColumns(const uchar* mixed, int base, const Sample* columns, uchar* into, size_t count)
 {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
-    const __m128i keep = _mm_set1_epi16(short(256 - weight));
-    const __m128i take = _mm_set1_epi16(short(weight));
-    const auto mixed = [&](__m128i x, __m128i y) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, keep), _mm_mullo_epi16(y, take)), 8);
-    };
-    for (; i + 4 <= count; i += 4) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(redBlue + i),
-                         mixed(_mm_and_si128(x, lowBytes), _mm_and_si128(y, lowBytes)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(alphaGreen + i), mixed(_mm_srli_epi16(x, 8), _mm_srli_epi16(y, 8)));
-    }
-#endif
-    for (; i < count; ++i)
-        mix(a[i], b[i], weight, redBlue[i], alphaGreen[i]);
-}
-
-// The pixels at `columns` of a row mixed down by mixRows() from source
-// column `base` on, each mixed from its two samples by its weight, four at
-// a time where the processor can.
-void mixColumns(const uint* redBlue, const uint* alphaGreen, int base, const Sample* columns, QRgb* into, size_t count)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i highBytes = _mm_set1_epi32(int(0xff00ff00));
-    const __m128i whole = _mm_set1_epi16(256);
-    for (; i + 4 <= count; i += 4) {
-        const Sample* c = columns + i;
-        const auto gather = [&](const uint* from, int Sample::*at) {
-            return _mm_setr_epi32(int(from[c[0].*at - base]), int(from[c[1].*at - base]), int(from[c[2].*at - base]),
-                                  int(from[c[3].*at - base]));
-        };
-        __m128i take = _mm_setr_epi32(int(c[0].weight), int(c[1].weight), int(c[2].weight), int(c[3].weight));
-        take = _mm_or_si128(take, _mm_slli_epi32(take, 16));
-        const __m128i keep = _mm_sub_epi16(whole, take);
-        const auto mixed = [&](const uint* from) {
-            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(gather(from, &Sample::first), keep),
-                                              _mm_mullo_epi16(gather(from, &Sample::second), take));
-            return _mm_and_si128(sum, highBytes);
-        };
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + i),
-                         _mm_or_si128(mixed(alphaGreen), _mm_srli_epi32(mixed(redBlue), 8)));
-    }
-#endif
-    for (; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const Sample& c = columns[i];
-        const uint keep = 256 - c.weight;
-        const uint rb = (redBlue[c.first - base] * keep + redBlue[c.second - base] * c.weight) & 0xff00ff00;
-        const uint ag = (alphaGreen[c.first - base] * keep + alphaGreen[c.second - base] * c.weight) & 0xff00ff00;
-        into[i] = ag | (rb >> 8);
+        into[i] = uchar((mixed[c.first - base] * (256 - c.weight) + mixed[c.second - base] * c.weight) >> 8);
     }
 }
 
@@ -159,17 +103,25 @@ void MinimapCompositor::compose(QImage& out, const QRect& area, const Layers& la
     QRect boxArea;
     std::vector<Sample> columns;
     double rowStep = 0;
-    if (boxes && !boxes->picture.isNull() && boxes->place.width() > 0 && boxes->place.height() > 0) {
+    // The colour of each opacity, alone and over the background inside.
+    std::array<QRgb, 256> coloured{};
+    std::array<QRgb, 256> overInside{};
+    if (boxes)
+        for (int a = 0; a < 256; ++a)
+            coloured[size_t(a)] = qPremultiply(qRgba(boxes->colour.red(), boxes->colour.green(), boxes->colour.blue(), a));
+    for (size_t a = 0; a < overInside.size(); ++a)
+        overInside[a] = over(coloured[a], layers.inside);
+    if (boxes && !boxes->opacity.isNull() && boxes->place.width() > 0 && boxes->place.height() > 0) {
         const QRectF& place = boxes->place;
         boxArea = QRect(QPoint(qRound(place.left()), qRound(place.top())),
                         QPoint(qRound(place.right()) - 1, qRound(place.bottom()) - 1))
             & within;
-        const double columnStep = boxes->picture.width() / place.width();
-        rowStep = boxes->picture.height() / place.height();
+        const double columnStep = boxes->opacity.width() / place.width();
+        rowStep = boxes->opacity.height() / place.height();
         columns.resize(size_t(std::max(0, boxArea.width())));
         for (int x = boxArea.left(); x <= boxArea.right(); ++x)
             columns[size_t(x - boxArea.left())]
-                = sampleAt(x, place.left(), columnStep, boxes->picture.width(), boxes->smooth);
+                = sampleAt(x, place.left(), columnStep, boxes->opacity.width(), boxes->smooth);
     }
 
     // The outline's ring is the outer rectangle less the inner one; each
@@ -203,60 +155,55 @@ void MinimapCompositor::compose(QImage& out, const QRect& area, const Layers& la
         ink = outline->colour.rgba64().premultiplied().toArgb32();
     }
 
-    // One row at a time: the content (boxes, then the outline over them)
-    // into a row of its own, then that row cut and laid between the
-    // background and the border. Each step is a short loop over pixels in
-    // the cache.
+    // One row at a time: the boxes' opacity into a row of its own, then each
+    // pixel coloured and laid over the background. Only the rim (the
+    // shape's antialiased edge and the border, at the row's ends) and the
+    // outline's pixels take more than a look-up.
     const int width = right - left + 1;
-    std::vector<QRgb> content(static_cast<size_t>(width));
+    std::vector<uchar> cover(static_cast<size_t>(width));
     const int firstSource = columns.empty() ? 0 : std::min(columns.front().first, columns.back().first);
     const int lastSource = columns.empty() ? -1 : std::max(columns.front().second, columns.back().second);
-    std::vector<uint> redBlue(size_t(std::max(0, lastSource - firstSource + 1)));
-    std::vector<uint> alphaGreen(redBlue.size());
+    std::vector<uchar> mixed(size_t(std::max(0, lastSource - firstSource + 1)));
     for (int y = within.top(); y <= within.bottom(); ++y) {
-        std::fill(content.begin(), content.end(), 0u);
+        std::fill(cover.begin(), cover.end(), uchar(0));
         if (y >= boxArea.top() && y <= boxArea.bottom() && !boxArea.isEmpty()) {
-            const Sample row = sampleAt(y, boxes->place.top(), rowStep, boxes->picture.height(), boxes->smooth);
-            const auto* top = reinterpret_cast<const QRgb*>(boxes->picture.constScanLine(row.first));
-            const auto* bottom = reinterpret_cast<const QRgb*>(boxes->picture.constScanLine(row.second));
-            QRgb* into = content.data() + (boxArea.left() - left);
+            const Sample row = sampleAt(y, boxes->place.top(), rowStep, boxes->opacity.height(), boxes->smooth);
+            const uchar* top = boxes->opacity.constScanLine(row.first);
+            const uchar* bottom = boxes->opacity.constScanLine(row.second);
+            uchar* into = cover.data() + (boxArea.left() - left);
             if (!boxes->smooth) {
                 for (size_t i = 0; i < columns.size(); ++i)
                     into[i] = top[columns[i].first];
             } else {
                 // Each source column mixed down once, as Qt's sampling does.
-                mixRows(top + firstSource, bottom + firstSource, row.weight, redBlue.data(), alphaGreen.data(),
+                mixRows(top + firstSource, bottom + firstSource, row.weight, mixed.data(),
                         lastSource - firstSource + 1);
-                mixColumns(redBlue.data(), alphaGreen.data(), firstSource, columns.data(), into, columns.size());
+                mixColumns(mixed.data(), firstSource, columns.data(), into, columns.size());
             }
         }
-        if (y >= ringArea.top() && y <= ringArea.bottom() && !ringArea.isEmpty()) {
-            const double outerRow = spanCover(y, outer.top(), outer.bottom());
-            const double innerRow = inner.isValid() ? spanCover(y, inner.top(), inner.bottom()) : 0;
-            QRgb* into = content.data() + (ringArea.left() - left);
-            const auto stroke = [&](size_t i) {
-                const double covered = outerColumns[i] * outerRow - innerColumns[i] * innerRow;
-                const uint coverage = uint(std::clamp(int(covered * 256), 0, 255));
-                if (coverage > 0)
-                    into[i] = over(coverage == 255 ? ink : byteMul(ink, coverage), into[i]);
-            };
-            // Between its top and bottom edges the ring covers only the
-            // columns of its sides.
-            if (outerRow == innerRow) {
-                for (const size_t i : sideColumns)
-                    stroke(i);
-            } else {
-                for (size_t i = 0; i < outerColumns.size(); ++i)
-                    stroke(i);
-            }
-        }
+        // The outline's cover of the pixel at `i` of the ring's columns.
+        const bool ringRow = y >= ringArea.top() && y <= ringArea.bottom() && !ringArea.isEmpty();
+        const double outerRow = ringRow ? spanCover(y, outer.top(), outer.bottom()) : 0;
+        const double innerRow = ringRow && inner.isValid() ? spanCover(y, inner.top(), inner.bottom()) : 0;
+        const auto ringCover = [&](size_t i) {
+            const double covered = outerColumns[i] * outerRow - innerColumns[i] * innerRow;
+            return uint(std::clamp(int(covered * 256), 0, 255));
+        };
+        // The boxes, then the outline over them, at `x` of the row.
+        const auto content = [&](int x) {
+            const QRgb box = coloured[cover[size_t(x)]];
+            const int i = x + left - ringArea.left();
+            if (!ringRow || i < 0 || i >= int(outerColumns.size()))
+                return box;
+            const uint coverage = ringCover(size_t(i));
+            return coverage > 0 ? over(coverage == 255 ? ink : byteMul(ink, coverage), box) : box;
+        };
 
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y)) + left;
         const auto* background = reinterpret_cast<const QRgb*>(layers.background.constScanLine(y)) + left;
         const auto* shape = reinterpret_cast<const QRgb*>(layers.shape.constScanLine(y)) + left;
         const auto* border = reinterpret_cast<const QRgb*>(layers.border.constScanLine(y)) + left;
-        // The rim (the shape's antialiased edge and the border) lies at the
-        // row's ends; between them the content is neither cut nor covered.
+        // Between the rim's two ends the content is neither cut nor covered.
         const auto plain = [&](int x) { return qAlpha(shape[x]) == 255 && border[x] == 0; };
         int from = 0;
         while (from < width && !plain(from))
@@ -266,17 +213,31 @@ void MinimapCompositor::compose(QImage& out, const QRect& area, const Layers& la
             --to;
         const auto rim = [&](int x) {
             const uint cut = qAlpha(shape[x]);
-            const QRgb kept = cut == 255 ? content[size_t(x)] : byteMul(content[size_t(x)], cut);
+            const QRgb kept = cut == 255 ? content(x) : byteMul(content(x), cut);
             line[x] = over(border[x], over(kept, background[x]));
         };
         for (int x = 0; x < from; ++x)
             rim(x);
-        if (from <= to) {
-            std::memcpy(line + from, background + from, size_t(to - from + 1) * sizeof(QRgb));
-            CoverageBlend::layOver(line + from, content.data() + from, to - from + 1);
-        }
+        for (int x = from; x <= to; ++x)
+            line[x] = overInside[cover[size_t(x)]];
         for (int x = std::max(from, to + 1); x < width; ++x)
             rim(x);
+        if (!ringRow)
+            continue;
+        // Between its top and bottom edges the ring covers only the columns
+        // of its sides.
+        const auto stroke = [&](size_t i) {
+            const int x = int(i) + ringArea.left() - left;
+            if (x >= from && x <= to && ringCover(i) > 0)
+                line[x] = over(content(x), layers.inside);
+        };
+        if (outerRow == innerRow) {
+            for (const size_t i : sideColumns)
+                stroke(i);
+        } else {
+            for (size_t i = 0; i < outerColumns.size(); ++i)
+                stroke(i);
+        }
     }
 }
 

@@ -21,6 +21,8 @@ constexpr double kCorner = 10;
 // The kept picture is repainted when the scale has drifted this far from the
 // one it was painted at, so the smallest boxes stay close to their size.
 constexpr double kScaleTolerance = 1.25;
+// Each box lies over the others at half opacity.
+constexpr double kBoxOpacity = 0.5;
 
 // The minimap's rounded outline in a widget of `size`.
 QPainterPath roundedShape(QSize size)
@@ -97,14 +99,13 @@ void MinimapView::sceneChanged()
     }
     const std::optional<QRectF> b = bounds();
     const std::optional<double> s = MinimapGeometry::scale(size(), b);
-    if (m_boxes.isNull() || !m_boxesColour.isValid() || !b || !s) {
-        m_boxesColour = QColor();
+    if (!b || !s) {
         update();
         return;
     }
     // The same extent keeps the bounds: only the pixels of the moved boxes
     // change, and smoothing may carry them a pixel further.
-    const QRect changed = m_raster->refresh(m_boxes, m_boxesColour);
+    const QRect changed = m_raster->refresh(m_boxes, kBoxOpacity);
     if (changed.isEmpty())
         return;
     const QRectF place = boxesPlace(*b, *s);
@@ -168,20 +169,9 @@ void MinimapView::paintBoxes(const QRectF& bounds, double scale)
     m_raster.emplace(pixels);
     for (const QRectF& stored : std::as_const(m_storedBoxes))
         m_raster->add(rasterBox(stored));
-    m_boxesColour = QColor();
-    m_boxesStale = false;
-}
-
-void MinimapView::refreshBoxesImage()
-{
-    QColor fill = Color::themeAccent().current();
-    fill.setAlphaF(0.5);
-    if (fill == m_boxesColour)
-        return;
-    m_boxesColour = fill;
-    m_boxes = m_raster->image(fill);
+    m_boxes = m_raster->image(kBoxOpacity);
     m_boxes.setDevicePixelRatio(m_boxesRatio);
-    ++m_boxesVersion;
+    m_boxesStale = false;
 }
 
 QRectF MinimapView::boxesPlace(const QRectF& bounds, double scale) const
@@ -215,7 +205,8 @@ void MinimapView::paintEvent(QPaintEvent* event)
             painter.setPen(QPen(border, 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(roundedShape(size()));
-        })};
+        }),
+        canvas.rgba64().premultiplied().toArgb32()};
     std::optional<MinimapCompositor::Boxes> boxes;
     std::optional<MinimapCompositor::Outline> stroke;
     std::optional<QRectF> view;
@@ -223,9 +214,9 @@ void MinimapView::paintEvent(QPaintEvent* event)
         const double drift = *s / m_boxesScale;
         if (m_boxesStale || !(drift <= kScaleTolerance && drift >= 1 / kScaleTolerance))
             paintBoxes(*b, *s);
-        refreshBoxesImage();
         const QRectF place = boxesPlace(*b, *s);
-        boxes.emplace(MinimapCompositor::Boxes{m_boxes, {place.topLeft() * ratio, place.size() * ratio}, *s != m_boxesScale});
+        boxes.emplace(MinimapCompositor::Boxes{m_boxes, {place.topLeft() * ratio, place.size() * ratio},
+                                               *s != m_boxesScale, Color::themeAccent().current()});
         view = MinimapGeometry::viewportBox(m_appState.zoom(), m_appState.scrollOffset(), *b, *s);
         stroke = MinimapCompositor::Outline{{view->topLeft() * ratio, view->size() * ratio}, 1.5 * ratio,
                                              Color::themeAccentDark().current()};

@@ -48,8 +48,6 @@ private:
     void paintBoxes(const QRectF& bounds, double scale);
     // A stored box in the device pixels of the kept coverage.
     QRectF rasterBox(const QRectF& stored) const;
-    // Brings the kept picture up to date with the coverage and the theme.
-    void refreshBoxesImage();
     // Where the kept picture lies in the minimap for the bounds and scale.
     QRectF boxesPlace(const QRectF& bounds, double scale) const;
     // The pixels the view's outline at `view` touches.
@@ -65,10 +63,8 @@ private:
     std::optional<QList<qsizetype>> m_edited;
     bool m_boxesStale = true;
     std::optional<BoxRaster> m_raster;
+    // The boxes' opacity, coloured where it is laid.
     QImage m_boxes;
-    QColor m_boxesColour;
-    // Counts the changes of the kept picture.
-    quint64 m_boxesVersion = 0;
     // The bounds the coverage was laid out for, the device pixel ratio, and
     // the top-left corner of the covered area in the minimap.
     QRectF m_boxesBounds;

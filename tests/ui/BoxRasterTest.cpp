@@ -5,7 +5,7 @@
 namespace korvel {
 namespace {
 
-// The opacity painted at each listed pixel by boxes of a half-opaque colour.
+// The opacity painted at each listed pixel by half-opaque boxes.
 struct RasterCase {
     const char* name;
     QList<QRectF> boxes;
@@ -19,14 +19,10 @@ TEST_P(BoxRasterTest, LayersCoverAsSeparateFillsWould)
     BoxRaster raster({10, 8});
     for (const QRectF& box : GetParam().boxes)
         raster.add(box);
-    const QImage image = raster.image(QColor(200, 100, 50, 128));
-    for (const auto& [at, alpha] : GetParam().expected) {
-        const QRgb pixel = image.pixel(at);
-        EXPECT_NEAR(qAlpha(pixel) / 255.0, alpha, 0.01) << at.x() << "," << at.y();
-        if (alpha > 0) {
-            EXPECT_NEAR(qRed(pixel) / double(qAlpha(pixel)), 200 / 255.0, 0.02);
-        }
-    }
+    const QImage image = raster.image(0.5);
+    ASSERT_EQ(image.format(), QImage::Format_Alpha8);
+    for (const auto& [at, alpha] : GetParam().expected)
+        EXPECT_NEAR(image.constScanLine(at.y())[at.x()] / 255.0, alpha, 0.01) << at.x() << "," << at.y();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxRasterTest,
@@ -51,15 +47,14 @@ TEST(BoxRasterEditTest, ABoxTakenBackLeavesNoTrace)
     edited.remove(first);
     BoxRaster fresh({10, 8});
     fresh.add(second);
-    const QColor colour(200, 100, 50, 128);
-    EXPECT_EQ(edited.image(colour), fresh.image(colour));
+    EXPECT_EQ(edited.image(0.5), fresh.image(0.5));
 }
 
 // A picture brought up to date after boxes moved equals one painted afresh,
 // and only the pixels the moved boxes touch were painted again.
 TEST(BoxRasterEditTest, ARefreshedPictureEqualsAFreshOne)
 {
-    const QColor colour(200, 100, 50, 128);
+    const double opacity = 0.5;
     const QList<QRectF> kept = {QRectF(0.5, 0.5, 9, 7), QRectF(2, 1, 3, 3)};
     const QRectF before(1.25, 0.5, 2, 2);
     const QRectF after(5.5, 4.25, 2, 3);
@@ -67,16 +62,16 @@ TEST(BoxRasterEditTest, ARefreshedPictureEqualsAFreshOne)
     for (const QRectF& box : kept)
         edited.add(box);
     edited.add(before);
-    QImage picture = edited.image(colour);
+    QImage picture = edited.image(opacity);
     const QImage untouched = picture;
     edited.remove(before);
     edited.add(after);
-    const QRect repainted = edited.refresh(picture, colour);
+    const QRect repainted = edited.refresh(picture, opacity);
 
     BoxRaster fresh({12, 10});
     for (const QRectF& box : kept + QList<QRectF>{after})
         fresh.add(box);
-    EXPECT_EQ(picture, fresh.image(colour));
+    EXPECT_EQ(picture, fresh.image(opacity));
     EXPECT_EQ(repainted, QRect(QPoint(1, 0), QPoint(7, 7)));
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
@@ -84,7 +79,7 @@ TEST(BoxRasterEditTest, ARefreshedPictureEqualsAFreshOne)
                 EXPECT_EQ(picture.pixel(x, y), untouched.pixel(x, y)) << x << "," << y;
             }
         }
-    EXPECT_TRUE(edited.refresh(picture, colour).isEmpty());
+    EXPECT_TRUE(edited.refresh(picture, opacity).isEmpty());
 }
 
 } // namespace

@@ -16,6 +16,7 @@ const QColor kCard(255, 255, 255);
 const QColor kCanvas(246, 246, 242);
 const QColor kBorder(226, 226, 230);
 const QColor kOutline(40, 90, 200);
+const QColor kBoxes(60, 120, 230);
 
 QImage layer(qreal ratio, const std::function<void(QPainter&)>& paint)
 {
@@ -35,16 +36,25 @@ QPainterPath roundedShape()
     return shape;
 }
 
-// Translucent boxes with soft edges, some overlapping, on a clear margin.
-QImage boxesPicture(QSize pixels)
+// The opacity of translucent boxes with soft edges, some overlapping, on a
+// clear margin.
+QImage boxesOpacity(QSize pixels)
 {
     BoxRaster raster(pixels);
     for (int i = 0; i < 30; ++i)
         raster.add(QRectF(2.3 + (i * 37 % 100) * pixels.width() / 110.0, 2.6 + (i * 53 % 90) * pixels.height() / 100.0,
                           1.5 + i % 7 * 3.7, 1.5 + i % 5 * 2.9));
-    QColor fill(60, 120, 230);
-    fill.setAlphaF(0.5);
-    return raster.image(fill);
+    return raster.image(0.5);
+}
+
+// The boxes in their colour, as the painter would lay them.
+QImage colouredBoxes(const QImage& opacity)
+{
+    QImage boxes(opacity.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < opacity.height(); ++y)
+        for (int x = 0; x < opacity.width(); ++x)
+            boxes.setPixel(x, y, qPremultiply(qRgba(kBoxes.red(), kBoxes.green(), kBoxes.blue(), opacity.constScanLine(y)[x])));
+    return boxes;
 }
 
 struct Scene {
@@ -63,7 +73,7 @@ QImage painted(qreal ratio, const QImage& boxes, const Scene& s, const QImage& b
     QImage content = layer(ratio, [&](QPainter& painter) {
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, s.smooth);
-        QImage kept = boxes;
+        QImage kept = colouredBoxes(boxes);
         kept.setDevicePixelRatio(ratio);
         painter.drawImage(s.place, kept);
         // The rectangle stroked 1.5 wide with mitred corners: the band
@@ -85,7 +95,8 @@ QImage painted(qreal ratio, const QImage& boxes, const Scene& s, const QImage& b
 }
 
 // One pass gives what the painter's passes give, within a level where a
-// scaled sample or an edge's coverage rounds: boxes unscaled at a fraction
+// sample or an edge's coverage rounds, and one more where a scaled sample's
+// opacity is coloured after it was mixed: boxes unscaled at a fraction
 // of a pixel, scaled up and down, running into the rounded corners, and an
 // outline inside, across the rim and at its smallest.
 TEST(MinimapCompositorTest, OnePassLooksAsThePaintersPasses)
@@ -107,16 +118,17 @@ TEST(MinimapCompositorTest, OnePassLooksAsThePaintersPasses)
             painter.setPen(QPen(kBorder, 1));
             painter.drawPath(roundedShape());
         });
-        const QImage boxes = boxesPicture(QSize(120, 70) * ratio);
+        const QImage boxes = boxesOpacity(QSize(120, 70) * ratio);
         for (const Scene& s : scenes) {
             QImage composed(kSize * ratio, QImage::Format_ARGB32_Premultiplied);
             composed.fill(Qt::red);
             const auto device = [&](const QRectF& r) { return QRectF(r.topLeft() * ratio, r.size() * ratio); };
-            MinimapCompositor::compose(composed, composed.rect(), {background, shape, border},
-                                       MinimapCompositor::Boxes{boxes, device(s.place), s.smooth},
+            MinimapCompositor::compose(composed, composed.rect(), {background, shape, border, kCanvas.rgba()},
+                                       MinimapCompositor::Boxes{boxes, device(s.place), s.smooth, kBoxes},
                                        MinimapCompositor::Outline{device(s.view), 1.5 * ratio, kOutline});
             const QImage expected = painted(ratio, boxes, s, background, shape, border);
-            EXPECT_LE(test::largestChannelDifference(composed, expected), 1) << s.name << " at ratio " << ratio;
+            EXPECT_LE(test::largestChannelDifference(composed, expected), s.smooth ? 2 : 1)
+                << s.name << " at ratio " << ratio;
         }
     }
 }
@@ -137,7 +149,7 @@ TEST(MinimapCompositorTest, LaysOnlyTheAreaAndNoContentShowsTheBackground)
     QImage composed(kSize, QImage::Format_ARGB32_Premultiplied);
     composed.fill(Qt::red);
     const QRect area(30, 20, 50, 40);
-    MinimapCompositor::compose(composed, area, {background, shape, border}, std::nullopt, std::nullopt);
+    MinimapCompositor::compose(composed, area, {background, shape, border, kCanvas.rgba()}, std::nullopt, std::nullopt);
     QImage expected = background.copy();
     QPainter(&expected).drawImage(QPointF(0, 0), border);
     for (int y = 0; y < kSize.height(); ++y)
