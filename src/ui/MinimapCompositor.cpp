@@ -89,14 +89,12 @@ inline double onGrid(double v)
 
 } // namespace
 
-void MinimapCompositor::compose(QImage& out, const QRect& area, const Layers& layers, const std::optional<Boxes>& boxes,
-                                const std::optional<Outline>& outline)
+void MinimapCompositor::compose(QImage& out, const QRegion& area, const Layers& layers,
+                                const std::optional<Boxes>& boxes, const std::optional<Outline>& outline)
 {
-    const QRect within = area & out.rect();
-    if (within.isEmpty())
-        return;
-    const int left = within.left();
-    const int right = within.right();
+    // What each pixel takes is worked out once for the whole minimap, then
+    // laid in each rectangle asked for.
+    const QRect whole = layers.background.rect() & out.rect();
 
     // The boxes cover the pixels of their place with its corners rounded to
     // whole pixels, as an aliased fill does.
@@ -115,7 +113,7 @@ void MinimapCompositor::compose(QImage& out, const QRect& area, const Layers& la
         const QRectF& place = boxes->place;
         boxArea = QRect(QPoint(qRound(place.left()), qRound(place.top())),
                         QPoint(qRound(place.right()) - 1, qRound(place.bottom()) - 1))
-            & within;
+            & whole;
         const double columnStep = boxes->opacity.width() / place.width();
         rowStep = boxes->opacity.height() / place.height();
         columns.resize(size_t(std::max(0, boxArea.width())));
@@ -142,7 +140,7 @@ void MinimapCompositor::compose(QImage& out, const QRect& area, const Layers& la
                        QPointF(onGrid(r.right() - half), onGrid(r.bottom() - half)));
         if (!(inner.width() > 0) || !(inner.height() > 0))
             inner = QRectF();
-        ringArea = outer.toAlignedRect() & within;
+        ringArea = outer.toAlignedRect() & whole;
         outerColumns.resize(size_t(std::max(0, ringArea.width())));
         innerColumns.resize(outerColumns.size());
         for (int x = ringArea.left(); x <= ringArea.right(); ++x) {
@@ -159,84 +157,97 @@ void MinimapCompositor::compose(QImage& out, const QRect& area, const Layers& la
     // pixel coloured and laid over the background. Only the rim (the
     // shape's antialiased edge and the border, at the row's ends) and the
     // outline's pixels take more than a look-up.
-    const int width = right - left + 1;
-    std::vector<uchar> cover(static_cast<size_t>(width));
-    const int firstSource = columns.empty() ? 0 : std::min(columns.front().first, columns.back().first);
-    const int lastSource = columns.empty() ? -1 : std::max(columns.front().second, columns.back().second);
-    std::vector<uchar> mixed(size_t(std::max(0, lastSource - firstSource + 1)));
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        std::fill(cover.begin(), cover.end(), uchar(0));
-        if (y >= boxArea.top() && y <= boxArea.bottom() && !boxArea.isEmpty()) {
-            const Sample row = sampleAt(y, boxes->place.top(), rowStep, boxes->opacity.height(), boxes->smooth);
-            const uchar* top = boxes->opacity.constScanLine(row.first);
-            const uchar* bottom = boxes->opacity.constScanLine(row.second);
-            uchar* into = cover.data() + (boxArea.left() - left);
-            if (!boxes->smooth) {
-                for (size_t i = 0; i < columns.size(); ++i)
-                    into[i] = top[columns[i].first];
-            } else {
-                // Each source column mixed down once, as Qt's sampling does.
-                mixRows(top + firstSource, bottom + firstSource, row.weight, mixed.data(),
-                        lastSource - firstSource + 1);
-                mixColumns(mixed.data(), firstSource, columns.data(), into, columns.size());
-            }
-        }
-        // The outline's cover of the pixel at `i` of the ring's columns.
-        const bool ringRow = y >= ringArea.top() && y <= ringArea.bottom() && !ringArea.isEmpty();
-        const double outerRow = ringRow ? spanCover(y, outer.top(), outer.bottom()) : 0;
-        const double innerRow = ringRow && inner.isValid() ? spanCover(y, inner.top(), inner.bottom()) : 0;
-        const auto ringCover = [&](size_t i) {
-            const double covered = outerColumns[i] * outerRow - innerColumns[i] * innerRow;
-            return uint(std::clamp(int(covered * 256), 0, 255));
-        };
-        // The boxes, then the outline over them, at `x` of the row.
-        const auto content = [&](int x) {
-            const QRgb box = coloured[cover[size_t(x)]];
-            const int i = x + left - ringArea.left();
-            if (!ringRow || i < 0 || i >= int(outerColumns.size()))
-                return box;
-            const uint coverage = ringCover(size_t(i));
-            return coverage > 0 ? over(coverage == 255 ? ink : byteMul(ink, coverage), box) : box;
-        };
-
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y)) + left;
-        const auto* background = reinterpret_cast<const QRgb*>(layers.background.constScanLine(y)) + left;
-        const auto* shape = reinterpret_cast<const QRgb*>(layers.shape.constScanLine(y)) + left;
-        const auto* border = reinterpret_cast<const QRgb*>(layers.border.constScanLine(y)) + left;
-        // Between the rim's two ends the content is neither cut nor covered.
-        const auto plain = [&](int x) { return qAlpha(shape[x]) == 255 && border[x] == 0; };
-        int from = 0;
-        while (from < width && !plain(from))
-            ++from;
-        int to = width - 1;
-        while (to > from && !plain(to))
-            --to;
-        const auto rim = [&](int x) {
-            const uint cut = qAlpha(shape[x]);
-            const QRgb kept = cut == 255 ? content(x) : byteMul(content(x), cut);
-            line[x] = over(border[x], over(kept, background[x]));
-        };
-        for (int x = 0; x < from; ++x)
-            rim(x);
-        for (int x = from; x <= to; ++x)
-            line[x] = overInside[cover[size_t(x)]];
-        for (int x = std::max(from, to + 1); x < width; ++x)
-            rim(x);
-        if (!ringRow)
+    std::vector<uchar> cover;
+    std::vector<uchar> mixed;
+    for (const QRect& asked : area) {
+        const QRect within = asked & whole;
+        if (within.isEmpty())
             continue;
-        // Between its top and bottom edges the ring covers only the columns
-        // of its sides.
-        const auto stroke = [&](size_t i) {
-            const int x = int(i) + ringArea.left() - left;
-            if (x >= from && x <= to && ringCover(i) > 0)
-                line[x] = over(content(x), layers.inside);
-        };
-        if (outerRow == innerRow) {
-            for (const size_t i : sideColumns)
-                stroke(i);
-        } else {
-            for (size_t i = 0; i < outerColumns.size(); ++i)
-                stroke(i);
+        const int left = within.left();
+        const int width = within.width();
+        cover.resize(size_t(width));
+        // The boxes' columns in this rectangle and the source columns they mix.
+        const int boxLeft = std::max(boxArea.left(), left);
+        const int boxRight = std::min(boxArea.right(), within.right());
+        const size_t boxCount = size_t(std::max(0, boxRight - boxLeft + 1));
+        const Sample* boxColumns = boxCount > 0 ? columns.data() + (boxLeft - boxArea.left()) : nullptr;
+        const int firstSource = boxCount == 0 ? 0 : std::min(boxColumns[0].first, boxColumns[boxCount - 1].first);
+        const int lastSource = boxCount == 0 ? -1 : std::max(boxColumns[0].second, boxColumns[boxCount - 1].second);
+        mixed.resize(size_t(std::max(0, lastSource - firstSource + 1)));
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            std::fill(cover.begin(), cover.end(), uchar(0));
+            if (y >= boxArea.top() && y <= boxArea.bottom() && boxCount > 0) {
+                const Sample row = sampleAt(y, boxes->place.top(), rowStep, boxes->opacity.height(), boxes->smooth);
+                const uchar* top = boxes->opacity.constScanLine(row.first);
+                const uchar* bottom = boxes->opacity.constScanLine(row.second);
+                uchar* into = cover.data() + (boxLeft - left);
+                if (!boxes->smooth) {
+                    for (size_t i = 0; i < boxCount; ++i)
+                        into[i] = top[boxColumns[i].first];
+                } else {
+                    // Each source column mixed down once, as Qt's sampling does.
+                    mixRows(top + firstSource, bottom + firstSource, row.weight, mixed.data(),
+                            lastSource - firstSource + 1);
+                    mixColumns(mixed.data(), firstSource, boxColumns, into, boxCount);
+                }
+            }
+            // The outline's cover of the pixel at `i` of the ring's columns.
+            const bool ringRow = y >= ringArea.top() && y <= ringArea.bottom() && !ringArea.isEmpty();
+            const double outerRow = ringRow ? spanCover(y, outer.top(), outer.bottom()) : 0;
+            const double innerRow = ringRow && inner.isValid() ? spanCover(y, inner.top(), inner.bottom()) : 0;
+            const auto ringCover = [&](size_t i) {
+                const double covered = outerColumns[i] * outerRow - innerColumns[i] * innerRow;
+                return uint(std::clamp(int(covered * 256), 0, 255));
+            };
+            // The boxes, then the outline over them, at `x` of the row.
+            const auto content = [&](int x) {
+                const QRgb box = coloured[cover[size_t(x)]];
+                const int i = x + left - ringArea.left();
+                if (!ringRow || i < 0 || i >= int(outerColumns.size()))
+                    return box;
+                const uint coverage = ringCover(size_t(i));
+                return coverage > 0 ? over(coverage == 255 ? ink : byteMul(ink, coverage), box) : box;
+            };
+
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y)) + left;
+            const auto* background = reinterpret_cast<const QRgb*>(layers.background.constScanLine(y)) + left;
+            const auto* shape = reinterpret_cast<const QRgb*>(layers.shape.constScanLine(y)) + left;
+            const auto* border = reinterpret_cast<const QRgb*>(layers.border.constScanLine(y)) + left;
+            // Between the rim's two ends the content is neither cut nor covered.
+            const auto plain = [&](int x) { return qAlpha(shape[x]) == 255 && border[x] == 0; };
+            int from = 0;
+            while (from < width && !plain(from))
+                ++from;
+            int to = width - 1;
+            while (to > from && !plain(to))
+                --to;
+            const auto rim = [&](int x) {
+                const uint cut = qAlpha(shape[x]);
+                const QRgb kept = cut == 255 ? content(x) : byteMul(content(x), cut);
+                line[x] = over(border[x], over(kept, background[x]));
+            };
+            for (int x = 0; x < from; ++x)
+                rim(x);
+            for (int x = from; x <= to; ++x)
+                line[x] = overInside[cover[size_t(x)]];
+            for (int x = std::max(from, to + 1); x < width; ++x)
+                rim(x);
+            if (!ringRow)
+                continue;
+            // Between its top and bottom edges the ring covers only the columns
+            // of its sides.
+            const auto stroke = [&](size_t i) {
+                const int x = int(i) + ringArea.left() - left;
+                if (x >= from && x <= to && ringCover(i) > 0)
+                    line[x] = over(content(x), layers.inside);
+            };
+            if (outerRow == innerRow) {
+                for (const size_t i : sideColumns)
+                    stroke(i);
+            } else {
+                for (size_t i = 0; i < outerColumns.size(); ++i)
+                    stroke(i);
+            }
         }
     }
 }

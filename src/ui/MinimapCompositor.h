@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <optional>
 
 namespace korvel {
@@ -51,7 +52,7 @@ public:
 
     // Writes the pixels of `area` (device pixels) into `out`, which has the
     // layers' size.
-    static void compose(QImage& out, const QRect& area, const Layers& layers, const std::optional<Boxes>& boxes,
+    static void compose(QImage& out, const QRegion& area, const Layers& layers, const std::optional<Boxes>& boxes,
                         const std::optional<Outline>& outline);
 };
 

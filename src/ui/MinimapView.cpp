@@ -119,11 +119,25 @@ void MinimapView::viewChanged()
 {
     const std::optional<QRectF> b = bounds();
     const std::optional<double> s = MinimapGeometry::scale(size(), b);
-    if (!b || !s || b != m_boundsShown) {
+    if (!b || !s || !m_boundsShown || !keepsBoxes(*s)) {
         update();
         return;
     }
-    update(m_outlineShown + outline(MinimapGeometry::viewportBox(m_appState.zoom(), m_appState.scrollOffset(), *b, *s)));
+    QRegion changed
+        = m_outlineShown + outline(MinimapGeometry::viewportBox(m_appState.zoom(), m_appState.scrollOffset(), *b, *s));
+    // Bounds that move carry the kept picture to another place and scale:
+    // its old and new places change, the margin around them shows the
+    // background still.
+    if (b != m_boundsShown)
+        changed += QRegion(m_boxesShown.toAlignedRect().adjusted(-1, -1, 1, 1))
+            + boxesPlace(*b, *s).toAlignedRect().adjusted(-1, -1, 1, 1);
+    update(changed);
+}
+
+bool MinimapView::keepsBoxes(double scale) const
+{
+    const double drift = scale / m_boxesScale;
+    return !m_boxesStale && drift <= kScaleTolerance && drift >= 1 / kScaleTolerance;
 }
 
 QRegion MinimapView::outline(const QRectF& view)
@@ -211,8 +225,7 @@ void MinimapView::paintEvent(QPaintEvent* event)
     std::optional<MinimapCompositor::Outline> stroke;
     std::optional<QRectF> view;
     if (b && s) {
-        const double drift = *s / m_boxesScale;
-        if (m_boxesStale || !(drift <= kScaleTolerance && drift >= 1 / kScaleTolerance))
+        if (!keepsBoxes(*s))
             paintBoxes(*b, *s);
         const QRectF place = boxesPlace(*b, *s);
         boxes.emplace(MinimapCompositor::Boxes{m_boxes, {place.topLeft() * ratio, place.size() * ratio},
@@ -234,17 +247,23 @@ void MinimapView::paintEvent(QPaintEvent* event)
     std::optional<PaintedPixels> direct = PaintedPixels::of(painter, event->region(), ratio);
     if (direct && !direct->copies(m_frame, true))
         direct.reset();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& area : event->region()) {
-        const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
-        MinimapCompositor::compose(m_frame, pixels, layers, boxes, stroke);
-        if (!direct)
-            painter.drawImage(QRectF(area), m_frame, QRectF(pixels));
-    }
-    if (direct)
+    const auto inPixels = [ratio](const QRect& area) {
+        return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+    };
+    QRegion pixels;
+    for (const QRect& area : event->region())
+        pixels += inPixels(area);
+    MinimapCompositor::compose(m_frame, pixels, layers, boxes, stroke);
+    if (direct) {
         for (const QRect& device : direct->area())
             direct->copy(m_frame, device, device.topLeft());
+    } else {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& area : event->region())
+            painter.drawImage(QRectF(area), m_frame, QRectF(inPixels(area)));
+    }
     m_boundsShown = b && s ? b : std::nullopt;
+    m_boxesShown = boxes ? boxesPlace(*b, *s) : QRectF();
     m_outlineShown = view ? outline(*view) : QRegion();
 }
 

@@ -21,9 +21,10 @@ class Scene;
 // The boxes are painted into a kept picture when the scene changes; a pan or
 // zoom only moves and scales that picture, so the cost of a view change does
 // not grow with the drawing. An edit in place colours again only the pixels
-// of the boxes it moved, and a pan that keeps the bounds repaints only the
-// view's outline: the minimap lies over the canvas, so each pixel it paints
-// again costs a canvas pixel under it too.
+// of the boxes it moved; a pan that keeps the bounds repaints only the
+// view's outline, and one that moves them the boxes' places as well. The
+// minimap is painted again at every pan step, so the margin keeps its
+// pixels.
 class MinimapView : public QWidget {
     Q_OBJECT
 public:
@@ -41,8 +42,11 @@ protected:
 
 private:
     void sceneChanged();
-    // A pan or zoom that keeps the bounds moves only the view's outline.
+    // A pan or zoom repaints the view's outline and, when it moves the
+    // bounds, the boxes' places.
     void viewChanged();
+    // Whether the kept picture serves the bounds at `scale`.
+    bool keepsBoxes(double scale) const;
     void elementsEdited(const QList<qsizetype>& indices);
     // Rasterises the boxes for the current bounds and scale.
     void paintBoxes(const QRectF& bounds, double scale);
@@ -80,8 +84,10 @@ private:
     CachedPicture<QColor, QImage> m_border;
     CachedPicture<bool, QImage> m_shape;
     QImage m_frame;
-    // What the last paint showed: the bounds and the outline's pixels.
+    // What the last paint showed: the bounds, where the boxes lay and the
+    // outline's pixels.
     std::optional<QRectF> m_boundsShown;
+    QRectF m_boxesShown;
     QRegion m_outlineShown;
     bool m_pressed = false;
 };

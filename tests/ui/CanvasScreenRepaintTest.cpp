@@ -188,6 +188,32 @@ TEST_F(CanvasScreenRepaintTest, TheTitleBarLiesOverTheCanvasAsThePainterLaysIt)
     w.windowMouse(QEvent::MouseButtonRelease, at);
 }
 
+// Zoomed out, the view reaches past the drawing, so each pan step moves the
+// minimap's bounds: it paints again the boxes' old and new places and the
+// outline, not its margin, and the window then shows what painting it all
+// again shows.
+TEST_F(CanvasScreenRepaintTest, APanThatMovesTheBoundsRepaintsOnlyTheBoxesAndOutlineInTheMinimap)
+{
+    MinimapView& minimap = *w.screen.minimapPanel()->minimap();
+    w.appState.setZoom(0.4);
+    onScreen();
+    w.appState.setActiveTool(ToolType::hand);
+    QPoint at(700, 450);
+    w.windowMouse(QEvent::MouseButtonPress, at);
+    const qint64 whole = qint64(minimap.width()) * minimap.height();
+    for (const QPoint step : {QPoint(13, 5), QPoint(300, 200), QPoint(-250, -150)}) {
+        const std::optional<QRectF> before = minimap.bounds();
+        test::PaintedRegion painted(minimap);
+        const QImage shown = pointerStep(at, step);
+        const QString what = stepName(step);
+        EXPECT_NE(minimap.bounds(), before) << qPrintable(what);
+        EXPECT_GT(painted.paints, 0) << qPrintable(what);
+        EXPECT_LT(painted.area(), whole * 3 / 4) << qPrintable(what);
+        EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << qPrintable(what);
+    }
+    w.windowMouse(QEvent::MouseButtonRelease, at);
+}
+
 // Dragging one shape paints the minimap again only around its box there;
 // the window then shows what painting it all again shows.
 TEST_F(CanvasScreenRepaintTest, ADragStepRepaintsOnlyTheMovedBoxInTheMinimap)
