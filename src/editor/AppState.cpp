@@ -124,8 +124,14 @@ void AppState::setScrollY(double scrollY)
 
 void AppState::setScrollOffset(QPointF offset)
 {
-    setScrollX(offset.x());
-    setScrollY(offset.y());
+    // Both are stored before either is told, so that no one sees the view
+    // half moved.
+    const bool x = store(m_scrollX, offset.x());
+    const bool y = store(m_scrollY, offset.y());
+    if (x)
+        emit scrollXChanged();
+    if (y)
+        emit scrollYChanged();
 }
 
 void AppState::setShowPropertiesPanel(bool show)

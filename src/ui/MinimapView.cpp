@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -117,6 +118,11 @@ void MinimapView::sceneChanged()
 
 void MinimapView::viewChanged()
 {
+    // A pan tells its two moves one after the other, the view already
+    // where both took it.
+    const std::array view{m_appState.zoom(), m_appState.scrollOffset().x(), m_appState.scrollOffset().y()};
+    if (std::exchange(m_viewTold, view) == view)
+        return;
     const std::optional<QRectF> b = bounds();
     const std::optional<double> s = MinimapGeometry::scale(size(), b);
     if (!b || !s || !m_boundsShown || !keepsBoxes(*s)) {

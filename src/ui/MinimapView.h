@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,9 @@ private:
     std::optional<QRectF> m_boundsShown;
     QRectF m_boxesShown;
     QRegion m_outlineShown;
+    // The view as the last change of it left it.
+    // (zoom, scroll x, scroll y), compared exactly.
+    std::array<double, 3> m_viewTold{};
     bool m_pressed = false;
 };
 

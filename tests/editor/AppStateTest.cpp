@@ -235,6 +235,19 @@ INSTANTIATE_TEST_SUITE_P(
                      &AppState::customDocumentNameChanged}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A move of both coordinates is told once it is whole: whoever hears of
+// the first already sees the second.
+TEST(AppState, AScrollMoveIsToldWhenBothCoordinatesHoldIt)
+{
+    test::TempSettings settings;
+    AppState state(settings.preferences());
+    QList<QPointF> seen;
+    for (auto signal : {&AppState::scrollXChanged, &AppState::scrollYChanged})
+        QObject::connect(&state, signal, [&] { seen.append(state.scrollOffset()); });
+    state.setScrollOffset({30, -12});
+    EXPECT_EQ(seen, (QList<QPointF>{{30, -12}, {30, -12}}));
+}
+
 TEST(AppState, NaNAlwaysCountsAsAChange)
 {
     test::TempSettings settings;
