@@ -32,6 +32,10 @@ public:
     // The painted area within `logical` (widget pixels).
     QRegion within(const QRegion& logical) const;
 
+    // The start of the widget's device row `y` in the image; only the
+    // painted area's pixels may be written.
+    QRgb* row(int y) const { return line(y + m_offset.y()) + m_offset.x(); }
+
     // Whether copies of `from` come out as the painter's copy would: 32-bit
     // premultiplied pixels, known to be `opaque` where the image keeps no
     // alpha.

@@ -89,12 +89,17 @@ inline double onGrid(double v)
 
 } // namespace
 
-void MinimapCompositor::compose(QImage& out, const QRegion& area, const Layers& layers,
+MinimapCompositor::Rows MinimapCompositor::rowsOf(QImage& image)
+{
+    return [&image](int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); };
+}
+
+void MinimapCompositor::compose(const Rows& out, const QRegion& area, const Layers& layers,
                                 const std::optional<Boxes>& boxes, const std::optional<Outline>& outline)
 {
     // What each pixel takes is worked out once for the whole minimap, then
     // laid in each rectangle asked for.
-    const QRect whole = layers.background.rect() & out.rect();
+    const QRect whole = layers.background.rect();
 
     // The boxes cover the pixels of their place with its corners rounded to
     // whole pixels, as an aliased fill does.
@@ -209,7 +214,7 @@ void MinimapCompositor::compose(QImage& out, const QRegion& area, const Layers& 
                 return coverage > 0 ? over(coverage == 255 ? ink : byteMul(ink, coverage), box) : box;
             };
 
-            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y)) + left;
+            QRgb* line = out(y) + left;
             const auto* background = reinterpret_cast<const QRgb*>(layers.background.constScanLine(y)) + left;
             const auto* shape = reinterpret_cast<const QRgb*>(layers.shape.constScanLine(y)) + left;
             const auto* border = reinterpret_cast<const QRgb*>(layers.border.constScanLine(y)) + left;

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QRegion>
+#include <functional>
 #include <optional>
 
 namespace korvel {
@@ -50,9 +51,14 @@ public:
         QColor colour;
     };
 
-    // Writes the pixels of `area` (device pixels) into `out`, which has the
-    // layers' size.
-    static void compose(QImage& out, const QRegion& area, const Layers& layers, const std::optional<Boxes>& boxes,
+    // Where the pixels go: the start of the minimap's device row y.
+    using Rows = std::function<QRgb*(int y)>;
+    // The rows of an image of the layers' size.
+    static Rows rowsOf(QImage& image);
+
+    // Writes the pixels of `area` (device pixels, within the layers) into
+    // `out`.
+    static void compose(const Rows& out, const QRegion& area, const Layers& layers, const std::optional<Boxes>& boxes,
                         const std::optional<Outline>& outline);
 };
 

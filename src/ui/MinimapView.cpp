@@ -240,30 +240,27 @@ void MinimapView::paintEvent(QPaintEvent* event)
         stroke = MinimapCompositor::Outline{{view->topLeft() * ratio, view->size() * ratio}, 1.5 * ratio,
                                              Color::themeAccentDark().current()};
     }
-    if (m_frame.size() != size() * ratio) {
-        m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_frame.setDevicePixelRatio(ratio);
-    }
     // Only the rectangles asked for: a pan that keeps the bounds asks for
     // the thin rings of the outline's old and new places. Every pixel is
-    // opaque, so each is a copy, not a blend; straight into the window's
-    // pixels when they can be reached, as Qt hands even a small copy to
-    // its threads.
+    // opaque, so nothing under them is read: they are laid straight into
+    // the window's pixels when those can be reached, else into a picture
+    // of their own that is copied, as Qt hands even a small blend to its
+    // threads.
     QPainter painter(this);
-    std::optional<PaintedPixels> direct = PaintedPixels::of(painter, event->region(), ratio);
-    if (direct && !direct->copies(m_frame, true))
-        direct.reset();
-    const auto inPixels = [ratio](const QRect& area) {
-        return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
-    };
-    QRegion pixels;
-    for (const QRect& area : event->region())
-        pixels += inPixels(area);
-    MinimapCompositor::compose(m_frame, pixels, layers, boxes, stroke);
-    if (direct) {
-        for (const QRect& device : direct->area())
-            direct->copy(m_frame, device, device.topLeft());
+    if (const std::optional<PaintedPixels> direct = PaintedPixels::of(painter, event->region(), ratio)) {
+        MinimapCompositor::compose([&](int y) { return direct->row(y); }, direct->area(), layers, boxes, stroke);
     } else {
+        if (m_frame.size() != size() * ratio) {
+            m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            m_frame.setDevicePixelRatio(ratio);
+        }
+        const auto inPixels = [ratio](const QRect& area) {
+            return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+        };
+        QRegion pixels;
+        for (const QRect& area : event->region())
+            pixels += inPixels(area);
+        MinimapCompositor::compose(MinimapCompositor::rowsOf(m_frame), pixels, layers, boxes, stroke);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& area : event->region())
             painter.drawImage(QRectF(area), m_frame, QRectF(inPixels(area)));

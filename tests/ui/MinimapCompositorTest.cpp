@@ -123,7 +123,7 @@ TEST(MinimapCompositorTest, OnePassLooksAsThePaintersPasses)
             QImage composed(kSize * ratio, QImage::Format_ARGB32_Premultiplied);
             composed.fill(Qt::red);
             const auto device = [&](const QRectF& r) { return QRectF(r.topLeft() * ratio, r.size() * ratio); };
-            MinimapCompositor::compose(composed, composed.rect(), {background, shape, border, kCanvas.rgba()},
+            MinimapCompositor::compose(MinimapCompositor::rowsOf(composed), composed.rect(), {background, shape, border, kCanvas.rgba()},
                                        MinimapCompositor::Boxes{boxes, device(s.place), s.smooth, kBoxes},
                                        MinimapCompositor::Outline{device(s.view), 1.5 * ratio, kOutline});
             const QImage expected = painted(ratio, boxes, s, background, shape, border);
@@ -149,7 +149,7 @@ TEST(MinimapCompositorTest, LaysOnlyTheAreaAndNoContentShowsTheBackground)
     QImage composed(kSize, QImage::Format_ARGB32_Premultiplied);
     composed.fill(Qt::red);
     const QRect area(30, 20, 50, 40);
-    MinimapCompositor::compose(composed, area, {background, shape, border, kCanvas.rgba()}, std::nullopt, std::nullopt);
+    MinimapCompositor::compose(MinimapCompositor::rowsOf(composed), area, {background, shape, border, kCanvas.rgba()}, std::nullopt, std::nullopt);
     QImage expected = background.copy();
     QPainter(&expected).drawImage(QPointF(0, 0), border);
     for (int y = 0; y < kSize.height(); ++y)
