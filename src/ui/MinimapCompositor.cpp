@@ -109,9 +109,11 @@ void MinimapCompositor::compose(const Rows& out, const QRegion& area, const Laye
     // The colour of each opacity, alone and over the background inside.
     std::array<QRgb, 256> coloured{};
     std::array<QRgb, 256> overInside{};
-    if (boxes)
+    if (boxes) {
+        const QRgb colour = boxes->colour.rgb();
         for (int a = 0; a < 256; ++a)
-            coloured[size_t(a)] = qPremultiply(qRgba(boxes->colour.red(), boxes->colour.green(), boxes->colour.blue(), a));
+            coloured[size_t(a)] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
+    }
     for (size_t a = 0; a < overInside.size(); ++a)
         overInside[a] = over(coloured[a], layers.inside);
     if (boxes && !boxes->opacity.isNull() && boxes->place.width() > 0 && boxes->place.height() > 0) {

@@ -36,6 +36,28 @@ QPainterPath roundedShape()
     return shape;
 }
 
+// The minimap's kept layers at `ratio`.
+struct KeptLayers {
+    explicit KeptLayers(qreal ratio)
+        : background(layer(ratio,
+                           [](QPainter& painter) {
+                               painter.fillRect(QRect(QPoint(0, 0), kSize), kCard);
+                               painter.fillPath(roundedShape(), kCanvas);
+                           }))
+        , shape(layer(ratio, [](QPainter& painter) { painter.fillPath(roundedShape(), Qt::black); }))
+        , border(layer(ratio, [](QPainter& painter) {
+            painter.setPen(QPen(kBorder, 1));
+            painter.drawPath(roundedShape());
+        }))
+    {
+    }
+    MinimapCompositor::Layers layers() const { return {background, shape, border, kCanvas.rgba()}; }
+
+    QImage background;
+    QImage shape;
+    QImage border;
+};
+
 // The opacity of translucent boxes with soft edges, some overlapping, on a
 // clear margin.
 QImage boxesOpacity(QSize pixels)
@@ -53,7 +75,8 @@ QImage colouredBoxes(const QImage& opacity)
     QImage boxes(opacity.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < opacity.height(); ++y)
         for (int x = 0; x < opacity.width(); ++x)
-            boxes.setPixel(x, y, qPremultiply(qRgba(kBoxes.red(), kBoxes.green(), kBoxes.blue(), opacity.constScanLine(y)[x])));
+            boxes.setPixel(x, y,
+                           qPremultiply(qRgba(kBoxes.red(), kBoxes.green(), kBoxes.blue(), opacity.constScanLine(y)[x])));
     return boxes;
 }
 
@@ -109,24 +132,16 @@ TEST(MinimapCompositorTest, OnePassLooksAsThePaintersPasses)
         {"slightly scaled", QRectF(10.3, 8.6, 120.01, 70.004), true, QRectF(0.6, 0.4, 162.8, 99.2)},
     };
     for (const qreal ratio : {1.0, 2.0, 3.0}) {
-        const QImage background = layer(ratio, [](QPainter& painter) {
-            painter.fillRect(QRect(QPoint(0, 0), kSize), kCard);
-            painter.fillPath(roundedShape(), kCanvas);
-        });
-        const QImage shape = layer(ratio, [](QPainter& painter) { painter.fillPath(roundedShape(), Qt::black); });
-        const QImage border = layer(ratio, [](QPainter& painter) {
-            painter.setPen(QPen(kBorder, 1));
-            painter.drawPath(roundedShape());
-        });
+        const KeptLayers kept(ratio);
         const QImage boxes = boxesOpacity(QSize(120, 70) * ratio);
         for (const Scene& s : scenes) {
             QImage composed(kSize * ratio, QImage::Format_ARGB32_Premultiplied);
             composed.fill(Qt::red);
             const auto device = [&](const QRectF& r) { return QRectF(r.topLeft() * ratio, r.size() * ratio); };
-            MinimapCompositor::compose(MinimapCompositor::rowsOf(composed), composed.rect(), {background, shape, border, kCanvas.rgba()},
+            MinimapCompositor::compose(MinimapCompositor::rowsOf(composed), composed.rect(), kept.layers(),
                                        MinimapCompositor::Boxes{boxes, device(s.place), s.smooth, kBoxes},
                                        MinimapCompositor::Outline{device(s.view), 1.5 * ratio, kOutline});
-            const QImage expected = painted(ratio, boxes, s, background, shape, border);
+            const QImage expected = painted(ratio, boxes, s, kept.background, kept.shape, kept.border);
             EXPECT_LE(test::largestChannelDifference(composed, expected), s.smooth ? 2 : 1)
                 << s.name << " at ratio " << ratio;
         }
@@ -137,25 +152,40 @@ TEST(MinimapCompositorTest, OnePassLooksAsThePaintersPasses)
 // minimap is its background under its border.
 TEST(MinimapCompositorTest, LaysOnlyTheAreaAndNoContentShowsTheBackground)
 {
-    const QImage background = layer(1, [](QPainter& painter) {
-        painter.fillRect(QRect(QPoint(0, 0), kSize), kCard);
-        painter.fillPath(roundedShape(), kCanvas);
-    });
-    const QImage shape = layer(1, [](QPainter& painter) { painter.fillPath(roundedShape(), Qt::black); });
-    const QImage border = layer(1, [](QPainter& painter) {
-        painter.setPen(QPen(kBorder, 1));
-        painter.drawPath(roundedShape());
-    });
+    const KeptLayers kept(1);
     QImage composed(kSize, QImage::Format_ARGB32_Premultiplied);
     composed.fill(Qt::red);
     const QRect area(30, 20, 50, 40);
-    MinimapCompositor::compose(MinimapCompositor::rowsOf(composed), area, {background, shape, border, kCanvas.rgba()}, std::nullopt, std::nullopt);
-    QImage expected = background.copy();
-    QPainter(&expected).drawImage(QPointF(0, 0), border);
+    MinimapCompositor::compose(MinimapCompositor::rowsOf(composed), area, kept.layers(), std::nullopt, std::nullopt);
+    QImage expected = kept.background.copy();
+    QPainter(&expected).drawImage(QPointF(0, 0), kept.border);
     for (int y = 0; y < kSize.height(); ++y)
         for (int x = 0; x < kSize.width(); ++x) {
             const QRgb want = area.contains(x, y) ? expected.pixel(x, y) : QColor(Qt::red).rgba();
             ASSERT_EQ(composed.pixel(x, y), want) << x << ", " << y;
+        }
+}
+
+// Each rectangle of a region is laid as the whole minimap is there, where
+// the boxes, the outline and the rim cross its edges too; nothing outside
+// the region is touched.
+TEST(MinimapCompositorTest, ARegionIsLaidAsTheWholeIsWithinIt)
+{
+    const KeptLayers kept(1);
+    const QImage boxes = boxesOpacity({120, 70});
+    const MinimapCompositor::Boxes laid{boxes, QRectF(9.7, 7.2, 132.4, 77.1), true, kBoxes};
+    const MinimapCompositor::Outline outline{QRectF(12.6, 11.1, 118.6, 60.05), 1.5, kOutline};
+    QImage whole(kSize, QImage::Format_ARGB32_Premultiplied);
+    MinimapCompositor::compose(MinimapCompositor::rowsOf(whole), whole.rect(), kept.layers(), laid, outline);
+    QImage parts(kSize, QImage::Format_ARGB32_Premultiplied);
+    parts.fill(Qt::red);
+    const QRegion region = QRegion(0, 0, 14, 100) + QRegion(30, 9, 70, 5) + QRegion(110, 60, 54, 40)
+        + QRegion(60, 40, 3, 3);
+    MinimapCompositor::compose(MinimapCompositor::rowsOf(parts), region, kept.layers(), laid, outline);
+    for (int y = 0; y < kSize.height(); ++y)
+        for (int x = 0; x < kSize.width(); ++x) {
+            const QRgb want = region.contains(QPoint(x, y)) ? whole.pixel(x, y) : QColor(Qt::red).rgba();
+            ASSERT_EQ(parts.pixel(x, y), want) << x << ", " << y;
         }
 }
 
