@@ -230,10 +230,11 @@ void MinimapView::paintEvent(QPaintEvent* event)
     std::optional<MinimapCompositor::Boxes> boxes;
     std::optional<MinimapCompositor::Outline> stroke;
     std::optional<QRectF> view;
+    QRectF place;
     if (b && s) {
         if (!keepsBoxes(*s))
             paintBoxes(*b, *s);
-        const QRectF place = boxesPlace(*b, *s);
+        place = boxesPlace(*b, *s);
         boxes.emplace(MinimapCompositor::Boxes{m_boxes, {place.topLeft() * ratio, place.size() * ratio},
                                                *s != m_boxesScale, Color::themeAccent().current()});
         view = MinimapGeometry::viewportBox(m_appState.zoom(), m_appState.scrollOffset(), *b, *s);
@@ -266,7 +267,7 @@ void MinimapView::paintEvent(QPaintEvent* event)
             painter.drawImage(QRectF(area), m_frame, QRectF(inPixels(area)));
     }
     m_boundsShown = b && s ? b : std::nullopt;
-    m_boxesShown = boxes ? boxesPlace(*b, *s) : QRectF();
+    m_boxesShown = place;
     m_outlineShown = view ? outline(*view) : QRegion();
 }
 
