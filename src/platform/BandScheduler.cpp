@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -61,31 +62,59 @@ public:
             m_jobs.push_back(&job);
         }
         m_wake.notify_all();
-        for (int i = job.next.fetch_add(1); i < count; i = job.next.fetch_add(1)) {
-            body(i);
-            std::lock_guard lock(m_mutex);
-            ++job.finished;
-        }
+        takeCalls(job);
         std::unique_lock lock(m_mutex);
-        if (const auto it = std::find(m_jobs.begin(), m_jobs.end(), &job); it != m_jobs.end())
-            m_jobs.erase(it);
-        m_done.wait(lock, [&] { return job.finished == count; });
+        leave(m_jobs, job);
+        // Rather than wait for the workers still on its calls, the caller
+        // makes what was set aside.
+        while (job.finished != job.count && runOne(m_aside, lock)) {
+        }
+        m_done.wait(lock, [&] { return job.finished == job.count; });
+    }
+
+    void setAside(Job& job)
+    {
+        if (m_threads.empty())
+            return;
+        std::lock_guard lock(m_mutex);
+        m_aside.push_back(&job);
+    }
+
+    void finishAside(Job& job)
+    {
+        takeCalls(job);
+        std::unique_lock lock(m_mutex);
+        leave(m_aside, job);
+        m_done.wait(lock, [&] { return job.finished == job.count; });
     }
 
 private:
-    void work()
+    void takeCalls(Job& job)
     {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
-            if (m_stopping)
-                return;
-            Job* job = m_jobs.front();
+        for (int i = job.next.fetch_add(1); i < job.count; i = job.next.fetch_add(1)) {
+            (*job.body)(i);
+            std::lock_guard lock(m_mutex);
+            ++job.finished;
+        }
+    }
+
+    static void leave(std::deque<Job*>& queue, Job& job)
+    {
+        if (const auto it = std::find(queue.begin(), queue.end(), &job); it != queue.end())
+            queue.erase(it);
+    }
+
+    // Runs the next call of the first job in `queue` that has one left;
+    // false when none has.
+    bool runOne(std::deque<Job*>& queue, std::unique_lock<std::mutex>& lock)
+    {
+        while (!queue.empty()) {
+            Job* job = queue.front();
             const int i = job->next.fetch_add(1);
             if (i >= job->count) {
                 // Every call is taken: the job leaves the queue; its caller
                 // waits for those still running.
-                m_jobs.pop_front();
+                queue.pop_front();
                 continue;
             }
             lock.unlock();
@@ -93,6 +122,19 @@ private:
             lock.lock();
             if (++job->finished == job->count)
                 m_done.notify_all();
+            return true;
+        }
+        return false;
+    }
+
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping)
+                return;
+            runOne(m_jobs, lock);
         }
     }
 
@@ -100,6 +142,8 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::deque<Job*> m_jobs;
+    // Work set aside for callers waiting on their runs.
+    std::deque<Job*> m_aside;
     std::vector<std::thread> m_threads;
     bool m_stopping = false;
 };
@@ -115,6 +159,33 @@ Pool& pool()
 void BandScheduler::run(int count, const std::function<void(int)>& body)
 {
     pool().run(count, body);
+}
+
+struct BandScheduler::Aside::State {
+    std::function<void(int)> call;
+    Job job;
+    bool waited = false;
+};
+
+BandScheduler::Aside::Aside(int count, std::function<void(int)> call)
+    : m_state(std::make_unique<State>())
+{
+    m_state->call = std::move(call);
+    m_state->job.body = &m_state->call;
+    m_state->job.count = std::max(0, count);
+    pool().setAside(m_state->job);
+}
+
+BandScheduler::Aside::~Aside()
+{
+    wait();
+}
+
+void BandScheduler::Aside::wait()
+{
+    if (std::exchange(m_state->waited, true))
+        return;
+    pool().finishAside(m_state->job);
 }
 
 int BandScheduler::threadCount()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace korvel {
 
@@ -28,6 +29,26 @@ public:
                 one(k);
         });
     }
+    // Calls set aside for a caller of run() to make while the workers
+    // finish its calls, time it would otherwise spend waiting. They wake no
+    // thread, so work that the next frame's runs absorb costs the frame
+    // nothing; each must be short, as a caller that takes one is held up by
+    // it. They are waited for at the latest when they go.
+    class Aside {
+    public:
+        // Sets aside call(0) ... call(count - 1).
+        Aside(int count, std::function<void(int)> call);
+        ~Aside();
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
+        // Returns once every call has run; those no caller has taken yet
+        // run here.
+        void wait();
+
+    private:
+        struct State;
+        std::unique_ptr<State> m_state;
+    };
     // The threads that can draw at once, the caller included.
     static int threadCount();
 };

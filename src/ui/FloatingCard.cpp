@@ -89,7 +89,7 @@ void FloatingCard::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (isMasked())
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : event->region())
+    for (const QRect& rect : event->region() - paintedByChildren())
         painter.drawPixmap(rect, picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 

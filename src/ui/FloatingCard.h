@@ -51,6 +51,9 @@ signals:
     void shownChanged();
 
 protected:
+    // The card's pixels that a child paints whole, which the card leaves
+    // to it.
+    virtual QRegion paintedByChildren() const { return {}; }
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

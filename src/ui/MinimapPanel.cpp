@@ -41,4 +41,9 @@ MinimapPanel::MinimapPanel(Scene& scene, AppState& appState, Actions actions, QW
     connect(m_fit, &IconButton::clicked, this, actions.fit);
 }
 
+QRegion MinimapPanel::paintedByChildren() const
+{
+    return m_minimap->isVisible() ? m_minimap->geometry() : QRegion();
+}
+
 } // namespace korvel

@@ -29,6 +29,9 @@ public:
     IconButton* zoomInButton() const { return m_zoomIn; }
     IconButton* fitButton() const { return m_fit; }
 
+protected:
+    QRegion paintedByChildren() const override;
+
 private:
     MinimapView* m_minimap;
     IconButton* m_zoomOut;

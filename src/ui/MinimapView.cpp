@@ -22,6 +22,8 @@ constexpr double kCorner = 10;
 // The kept picture is repainted when the scale has drifted this far from the
 // one it was painted at, so the smallest boxes stay close to their size.
 constexpr double kScaleTolerance = 1.25;
+// The rows of a band composed ahead: a few microseconds' work.
+constexpr int kAheadBandRows = 12;
 // Each box lies over the others at half opacity.
 constexpr double kBoxOpacity = 0.5;
 
@@ -33,6 +35,35 @@ QPainterPath roundedShape(QSize size)
     return shape;
 }
 
+// QRectF's own comparison is fuzzy.
+bool same(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+// Whether two compositions lay the same pixels.
+bool sameLook(const MinimapCompositor::Layers& a, const MinimapCompositor::Layers& b)
+{
+    return a.background.cacheKey() == b.background.cacheKey() && a.shape.cacheKey() == b.shape.cacheKey()
+        && a.border.cacheKey() == b.border.cacheKey() && a.inside == b.inside;
+}
+
+bool sameLook(const std::optional<MinimapCompositor::Boxes>& a, const std::optional<MinimapCompositor::Boxes>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->opacity.cacheKey() == b->opacity.cacheKey() && same(a->place, b->place) && a->smooth == b->smooth
+        && a->colour == b->colour;
+}
+
+bool sameLook(const std::optional<MinimapCompositor::Outline>& a,
+              const std::optional<MinimapCompositor::Outline>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return same(a->rect, b->rect) && a->width == b->width && a->colour == b->colour;
+}
+
 } // namespace
 
 MinimapView::MinimapView(Scene& scene, AppState& appState, QWidget* parent)
@@ -40,10 +71,12 @@ MinimapView::MinimapView(Scene& scene, AppState& appState, QWidget* parent)
     , m_scene(scene)
     , m_appState(appState)
 {
-    // It always lies on its panel's card: painting the card's colour in its
-    // corners itself makes it opaque, so repainting it on every pan step
-    // paints neither the canvas nor the card under it again.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // It paints every pixel of its own, the card's colour in its corners
+    // too, and its panel leaves them to it. It is not marked opaque all the
+    // same: Qt paints an opaque widget that nothing overlaps before the rest
+    // of the window, and the minimap's pixels of a pan step are best
+    // composed while the canvas is painted first, by a thread its bands
+    // leave idle.
     setCursor(Qt::ArrowCursor);
     connect(&m_scene, &Scene::elementsEdited, this, &MinimapView::elementsEdited);
     connect(&m_scene, &Scene::elementsChanged, this, &MinimapView::sceneChanged);
@@ -59,6 +92,8 @@ void MinimapView::elementsEdited(const QList<qsizetype>& indices)
 
 void MinimapView::sceneChanged()
 {
+    // The kept boxes may change below.
+    settle();
     const std::optional<QList<qsizetype>> edited = std::exchange(m_edited, std::nullopt);
     const QList<KorvelElement>& elements = m_scene.elements();
     // Boxes of elements edited in place change where they are stored; a
@@ -127,6 +162,8 @@ void MinimapView::viewChanged()
     const std::optional<double> s = MinimapGeometry::scale(size(), b);
     if (!b || !s || !m_boundsShown || !keepsBoxes(*s)) {
         update();
+        if (isVisible())
+            m_panned = rect();
         return;
     }
     QRegion changed
@@ -138,6 +175,8 @@ void MinimapView::viewChanged()
         changed += QRegion(m_boxesShown.toAlignedRect().adjusted(-1, -1, 1, 1))
             + boxesPlace(*b, *s).toAlignedRect().adjusted(-1, -1, 1, 1);
     update(changed);
+    if (isVisible())
+        m_panned += changed;
 }
 
 bool MinimapView::keepsBoxes(double scale) const
@@ -200,7 +239,7 @@ QRectF MinimapView::boxesPlace(const QRectF& bounds, double scale) const
     return {at, QSizeF(m_boxes.size()) / m_boxes.devicePixelRatio() * (scale / m_boxesScale)};
 }
 
-void MinimapView::paintEvent(QPaintEvent* event)
+MinimapView::Composition MinimapView::composition()
 {
     const std::optional<QRectF> b = bounds();
     const std::optional<double> s = MinimapGeometry::scale(size(), b);
@@ -208,67 +247,147 @@ void MinimapView::paintEvent(QPaintEvent* event)
     const QColor canvas = Color::themeCanvas().current();
     const QColor border = Color::themeBorderLight().current();
     const QColor card = Color::themeCard().current();
-    const MinimapCompositor::Layers layers{
-        m_background.picture({card, canvas}, size(), ratio,
-                             [&](QPainter& painter) {
-                                 painter.fillRect(rect(), card);
-                                 painter.setRenderHint(QPainter::Antialiasing);
-                                 painter.fillPath(roundedShape(size()), canvas);
-                             }),
-        m_shape.picture(true, size(), ratio,
-                        [&](QPainter& painter) {
-                            painter.setRenderHint(QPainter::Antialiasing);
-                            painter.fillPath(roundedShape(size()), Qt::black);
-                        }),
-        m_border.picture(border, size(), ratio, [&](QPainter& painter) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(border, 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(roundedShape(size()));
-        }),
-        canvas.rgba64().premultiplied().toArgb32()};
-    std::optional<MinimapCompositor::Boxes> boxes;
-    std::optional<MinimapCompositor::Outline> stroke;
-    std::optional<QRectF> view;
-    QRectF place;
+    Composition c{{m_background.picture({card, canvas}, size(), ratio,
+                                        [&](QPainter& painter) {
+                                            painter.fillRect(rect(), card);
+                                            painter.setRenderHint(QPainter::Antialiasing);
+                                            painter.fillPath(roundedShape(size()), canvas);
+                                        }),
+                   m_shape.picture(true, size(), ratio,
+                                   [&](QPainter& painter) {
+                                       painter.setRenderHint(QPainter::Antialiasing);
+                                       painter.fillPath(roundedShape(size()), Qt::black);
+                                   }),
+                   m_border.picture(border, size(), ratio,
+                                    [&](QPainter& painter) {
+                                        painter.setRenderHint(QPainter::Antialiasing);
+                                        painter.setPen(QPen(border, 1));
+                                        painter.setBrush(Qt::NoBrush);
+                                        painter.drawPath(roundedShape(size()));
+                                    }),
+                   canvas.rgba64().premultiplied().toArgb32()},
+                  std::nullopt,
+                  std::nullopt,
+                  b && s ? b : std::nullopt,
+                  {},
+                  std::nullopt};
     if (b && s) {
         if (!keepsBoxes(*s))
             paintBoxes(*b, *s);
-        place = boxesPlace(*b, *s);
-        boxes.emplace(MinimapCompositor::Boxes{m_boxes, {place.topLeft() * ratio, place.size() * ratio},
-                                               *s != m_boxesScale, Color::themeAccent().current()});
-        view = MinimapGeometry::viewportBox(m_appState.zoom(), m_appState.scrollOffset(), *b, *s);
-        stroke = MinimapCompositor::Outline{{view->topLeft() * ratio, view->size() * ratio}, 1.5 * ratio,
-                                             Color::themeAccentDark().current()};
+        c.boxesPlace = boxesPlace(*b, *s);
+        c.boxes.emplace(MinimapCompositor::Boxes{
+            m_boxes, {c.boxesPlace.topLeft() * ratio, c.boxesPlace.size() * ratio}, *s != m_boxesScale,
+            Color::themeAccent().current()});
+        c.view = MinimapGeometry::viewportBox(m_appState.zoom(), m_appState.scrollOffset(), *b, *s);
+        c.outline = MinimapCompositor::Outline{{c.view->topLeft() * ratio, c.view->size() * ratio}, 1.5 * ratio,
+                                               Color::themeAccentDark().current()};
     }
+    return c;
+}
+
+QImage& MinimapView::frame()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_frame.size() != size() * ratio) {
+        m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(ratio);
+    }
+    return m_frame;
+}
+
+bool MinimapView::event(QEvent* event)
+{
+    // The window's repaint starts with its update request.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+        window()->installEventFilter(this);
+    if (event->type() == QEvent::Hide)
+        m_panned = {};
+    return QWidget::event(event);
+}
+
+bool MinimapView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::UpdateRequest && !m_panned.isEmpty() && isVisible())
+        composeAhead();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MinimapView::composeAhead()
+{
+    settle();
+    const qreal ratio = devicePixelRatioF();
+    QImage& pixels = frame();
+    QRegion area;
+    for (const QRect& r : std::as_const(m_panned))
+        area += QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+    area &= pixels.rect();
+    const Composition c = composition();
+    // In bands of rows, so that a caller of a run that takes one waits
+    // little longer than it would have anyway.
+    auto compositor = std::make_shared<const MinimapCompositor>(c.layers, c.boxes, c.outline);
+    const QRect rows = area.boundingRect();
+    const int bands = std::max(1, rows.height() / kAheadBandRows);
+    auto bandsLaid = std::make_unique<BandScheduler::Aside>(
+        bands, [compositor, area, rows, bands, out = MinimapCompositor::rowsOf(pixels)](int band) {
+            const int top = rows.top() + rows.height() * band / bands;
+            const int bottom = rows.top() + rows.height() * (band + 1) / bands;
+            compositor->lay(out, area & QRect(rows.left(), top, rows.width(), bottom - top));
+        });
+    m_ahead.emplace(Ahead{c, area, std::move(bandsLaid)});
+}
+
+void MinimapView::settle()
+{
+    m_ahead.reset();
+}
+
+void MinimapView::paintEvent(QPaintEvent* event)
+{
+    // What was composed ahead serves when it covers what is asked, for the
+    // same look: the same pictures, boxes and outline.
+    std::optional<Ahead> ahead = std::exchange(m_ahead, std::nullopt);
+    if (ahead)
+        ahead->bands->wait();
+    m_panned = {};
+    const Composition now = composition();
+    const qreal ratio = devicePixelRatioF();
     // Only the rectangles asked for: a pan that keeps the bounds asks for
     // the thin rings of the outline's old and new places. Every pixel is
     // opaque, so nothing under them is read: they are laid straight into
-    // the window's pixels when those can be reached, else into a picture
-    // of their own that is copied, as Qt hands even a small blend to its
-    // threads.
+    // the window's pixels when those can be reached, else into the
+    // minimap's own picture that is copied, as Qt hands even a small blend
+    // to its threads.
     QPainter painter(this);
-    if (const std::optional<PaintedPixels> direct = PaintedPixels::of(painter, event->region(), ratio)) {
-        MinimapCompositor::compose([&](int y) { return direct->row(y); }, direct->area(), layers, boxes, stroke);
+    std::optional<PaintedPixels> direct = PaintedPixels::of(painter, event->region(), ratio);
+    QRegion asked;
+    if (direct) {
+        asked = direct->area();
     } else {
-        if (m_frame.size() != size() * ratio) {
-            m_frame = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-            m_frame.setDevicePixelRatio(ratio);
+        for (const QRect& r : event->region())
+            asked += QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+    }
+    const bool composed = ahead && (asked - ahead->area).isEmpty() && sameLook(ahead->composition.layers, now.layers)
+        && sameLook(ahead->composition.boxes, now.boxes) && sameLook(ahead->composition.outline, now.outline);
+    if (direct) {
+        if (composed) {
+            for (const QRect& r : asked)
+                direct->copy(m_frame, r, r.topLeft());
+        } else {
+            MinimapCompositor::compose([&](int y) { return direct->row(y); }, asked, now.layers, now.boxes,
+                                       now.outline);
         }
-        const auto inPixels = [ratio](const QRect& area) {
-            return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
-        };
-        QRegion pixels;
-        for (const QRect& area : event->region())
-            pixels += inPixels(area);
-        MinimapCompositor::compose(MinimapCompositor::rowsOf(m_frame), pixels, layers, boxes, stroke);
+    } else {
+        QImage& pixels = frame();
+        if (!composed)
+            MinimapCompositor::compose(MinimapCompositor::rowsOf(pixels), asked, now.layers, now.boxes, now.outline);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& area : event->region())
-            painter.drawImage(QRectF(area), m_frame, QRectF(inPixels(area)));
+            painter.drawImage(QRectF(area), pixels,
+                              QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     }
-    m_boundsShown = b && s ? b : std::nullopt;
-    m_boxesShown = place;
-    m_outlineShown = view ? outline(*view) : QRegion();
+    m_boundsShown = now.bounds;
+    m_boxesShown = now.boxesPlace;
+    m_outlineShown = now.view ? outline(*now.view) : QRegion();
 }
 
 void MinimapView::mousePressEvent(QMouseEvent* event)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/BandScheduler.h"
 #include "ui/BoxRaster.h"
 #include "ui/CachedPicture.h"
+#include "ui/MinimapCompositor.h"
 #include "ui/MinimapGeometry.h"
 
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,7 +29,9 @@ class Scene;
 // of the boxes it moved; a pan that keeps the bounds repaints only the
 // view's outline, and one that moves them the boxes' places as well. The
 // minimap is painted again at every pan step, so the margin keeps its
-// pixels.
+// pixels, and what a step repaints is composed when the window's repaint
+// starts, by the thread that paints the canvas while it waits for its band
+// threads.
 class MinimapView : public QWidget {
     Q_OBJECT
 public:
@@ -37,11 +43,42 @@ public:
     std::optional<double> scale() const;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // What the pixels are made of for the current scene, view and look,
+    // with where the bounds, the boxes and the outline lie (logical pixels).
+    struct Composition {
+        MinimapCompositor::Layers layers;
+        std::optional<MinimapCompositor::Boxes> boxes;
+        std::optional<MinimapCompositor::Outline> outline;
+        std::optional<QRectF> bounds;
+        QRectF boxesPlace;
+        std::optional<QRectF> view;
+    };
+    // Pixels of m_frame being composed, set aside for idle threads, for
+    // the paint to come.
+    struct Ahead {
+        Composition composition;
+        // Device pixels.
+        QRegion area;
+        std::unique_ptr<BandScheduler::Aside> bands;
+    };
+
+    // Rasterises the boxes again when the kept ones no longer serve.
+    Composition composition();
+    // Starts composing what the pan steps since the last paint repaint, so
+    // that the paint finds the pixels ready once the canvas under the bars
+    // is painted.
+    void composeAhead();
+    // Waits for the pixels being composed ahead and forgets them.
+    void settle();
+    // The minimap's own picture, of its size in device pixels.
+    QImage& frame();
     void sceneChanged();
     // A pan or zoom repaints the view's outline and, when it moves the
     // bounds, the boxes' places.
@@ -94,6 +131,10 @@ private:
     // (zoom, scroll x, scroll y), compared exactly.
     std::array<double, 3> m_viewTold{};
     bool m_pressed = false;
+    // What the pan steps since the last paint asked to repaint.
+    QRegion m_panned;
+    // Last, so that it goes first and nothing it reads goes before it.
+    std::optional<Ahead> m_ahead;
 };
 
 } // namespace korvel

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace korvel {
 namespace {
 
@@ -212,6 +214,40 @@ TEST_F(CanvasScreenRepaintTest, APanThatMovesTheBoundsRepaintsOnlyTheBoxesAndOut
         EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << qPrintable(what);
     }
     w.windowMouse(QEvent::MouseButtonRelease, at);
+}
+
+// The minimap composes what a pan step repaints as the window's repaint
+// starts; a frame that also repaints what an edit of the drawing changed
+// there, or all of it, shows what painting everything again shows.
+TEST_F(CanvasScreenRepaintTest, APanStepWithAnEditInTheSameFrameShowsTheMinimapAsAFullRepaint)
+{
+    struct Edit {
+        const char* name;
+        std::function<void(Scene&)> apply;
+    };
+    const Edit edits[] = {
+        {"a shape moved in place", [](Scene& scene) { scene.mutateElement(40, [](KorvelElement& e) { e.x += 37; }); }},
+        {"a shape added far out",
+         [](Scene& scene) { scene.addElement(KorvelElement::make(ElementType::rectangle, 2600, 1900, 80, 60)); }},
+        {"nothing", [](Scene&) {}},
+    };
+    // Zoomed out, each step moves the bounds and so the boxes; at full
+    // size the steps keep them and repaint only the outline.
+    for (const double zoom : {0.4, 1.0}) {
+        w.scene.setElements(shapesEverywhere());
+        w.appState.setZoom(zoom);
+        w.appState.setScrollOffset({0, 0});
+        onScreen();
+        w.appState.setActiveTool(ToolType::hand);
+        QPoint at(700, 450);
+        w.windowMouse(QEvent::MouseButtonPress, at);
+        for (const Edit& edit : edits) {
+            edit.apply(w.scene);
+            const QImage shown = pointerStep(at, QPoint(-11, -6));
+            EXPECT_EQ(test::largestChannelDifference(shown, repaintedWhole()), 0) << zoom << ", " << edit.name;
+        }
+        w.windowMouse(QEvent::MouseButtonRelease, at);
+    }
 }
 
 // Dragging one shape paints the minimap again only around its box there;
