@@ -223,6 +223,25 @@ void PaintedPixels::paintRows(const QRegion& landing, QPoint shift, const QRegio
             + std::clamp(row, firstRows[size_t(slice) - 1] - top + reach + 1, rows - (slices - slice) * (reach + 1));
     }
     const auto firstRow = [&](int slice) { return firstRows[size_t(slice)]; };
+    // The threads start one after another, the last a good while after the
+    // first: the slices with the most copies and layers, whose cost the
+    // estimate above knows least well, go first and the plain moves last.
+    std::vector<qint64> runWork(static_cast<size_t>(slices), 0);
+    const auto addRuns = [&](const QRegion& region) {
+        for (const QRect& r : region)
+            for (int slice = 0; slice < slices; ++slice) {
+                const int overlap
+                    = std::min(r.bottom(), firstRow(slice + 1) - 1) - std::max(r.top(), firstRow(slice)) + 1;
+                if (overlap > 0)
+                    runWork[size_t(slice)] += qint64(overlap) * r.width();
+            }
+    };
+    addRuns(filled);
+    for (const Laid& l : laid)
+        addRuns(l.area);
+    std::vector<int> order(static_cast<size_t>(slices));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return runWork[size_t(a)] > runWork[size_t(b)]; });
     // The rows a slice takes from its neighbour's, set aside before any slice
     // writes them.
     const int width = m_image->width();
@@ -235,7 +254,8 @@ void PaintedPixels::paintRows(const QRegion& landing, QPoint shift, const QRegio
         if (readsAside(slice))
             std::memcpy(aside.data() + size_t(slice) * reach * width, line(firstAside(slice) + m_offset.y()),
                 size_t(reach) * width * sizeof(QRgb));
-    BandScheduler::run(slices, [&](int slice) {
+    BandScheduler::run(slices, [&](int taken) {
+        const int slice = order[size_t(taken)];
         const int from = firstRow(slice);
         const int to = firstRow(slice + 1) - 1;
         const auto source = [&](int y) -> const QRgb* {
