@@ -16,6 +16,8 @@ namespace {
 struct Job {
     const std::function<void(int)>* body = nullptr;
     int count = 0;
+    // For work set aside: the thread whose waits make it.
+    std::thread::id owner;
     std::atomic<int> next{0};
     int finished = 0; // guarded by the pool's mutex
 };
@@ -67,7 +69,7 @@ public:
         leave(m_jobs, job);
         // Rather than wait for the workers still on its calls, the caller
         // makes what was set aside.
-        while (job.finished != job.count && runOne(m_aside, lock)) {
+        while (job.finished != job.count && runOneAside(lock)) {
         }
         m_done.wait(lock, [&] { return job.finished == job.count; });
     }
@@ -76,6 +78,7 @@ public:
     {
         if (m_threads.empty())
             return;
+        job.owner = std::this_thread::get_id();
         std::lock_guard lock(m_mutex);
         m_aside.push_back(&job);
     }
@@ -109,22 +112,39 @@ private:
     bool runOne(std::deque<Job*>& queue, std::unique_lock<std::mutex>& lock)
     {
         while (!queue.empty()) {
-            Job* job = queue.front();
-            const int i = job->next.fetch_add(1);
-            if (i >= job->count) {
-                // Every call is taken: the job leaves the queue; its caller
-                // waits for those still running.
-                queue.pop_front();
-                continue;
-            }
-            lock.unlock();
-            (*job->body)(i);
-            lock.lock();
-            if (++job->finished == job->count)
-                m_done.notify_all();
-            return true;
+            if (runCall(*queue.front(), lock))
+                return true;
+            // Every call is taken: the job leaves the queue; its caller
+            // waits for those still running.
+            queue.pop_front();
         }
         return false;
+    }
+
+    // Runs the next call of the first job this thread set aside that has
+    // one left; false when none has.
+    bool runOneAside(std::unique_lock<std::mutex>& lock)
+    {
+        const std::thread::id self = std::this_thread::get_id();
+        for (Job* job : m_aside)
+            if (job->owner == self && runCall(*job, lock))
+                return true;
+        return false;
+    }
+
+    // Runs the next call of `job`, without the lock; false when every call
+    // is taken.
+    bool runCall(Job& job, std::unique_lock<std::mutex>& lock)
+    {
+        const int i = job.next.fetch_add(1);
+        if (i >= job.count)
+            return false;
+        lock.unlock();
+        (*job.body)(i);
+        lock.lock();
+        if (++job.finished == job.count)
+            m_done.notify_all();
+        return true;
     }
 
     void work()
@@ -142,7 +162,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::deque<Job*> m_jobs;
-    // Work set aside for callers waiting on their runs.
+    // Work set aside, each job for the waits of the thread that set it.
     std::deque<Job*> m_aside;
     std::vector<std::thread> m_threads;
     bool m_stopping = false;

@@ -29,11 +29,12 @@ public:
                 one(k);
         });
     }
-    // Calls set aside for a caller of run() to make while the workers
-    // finish its calls, time it would otherwise spend waiting. They wake no
-    // thread, so work that the next frame's runs absorb costs the frame
-    // nothing; each must be short, as a caller that takes one is held up by
-    // it. They are waited for at the latest when they go.
+    // Calls a thread sets aside for itself to make when it calls run() and
+    // waits for the workers to finish their calls, time it would otherwise
+    // spend idle. They wake no thread, so work that the thread's next runs
+    // absorb costs it nothing; each must be short, as the run's caller is
+    // held up by the one it takes. They are waited for at the latest when
+    // they go.
     class Aside {
     public:
         // Sets aside call(0) ... call(count - 1).
@@ -41,8 +42,7 @@ public:
         ~Aside();
         Aside(const Aside&) = delete;
         Aside& operator=(const Aside&) = delete;
-        // Returns once every call has run; those no caller has taken yet
-        // run here.
+        // Returns once every call has run; those not taken yet run here.
         void wait();
 
     private:

@@ -72,5 +72,21 @@ TEST(BandSchedulerAside, TheCallerOfARunMakesThemWhileItsWorkersFinish)
     EXPECT_EQ(made.load(), 3);
 }
 
+// Only the thread that set calls aside makes them in its waits: another
+// thread's runs leave them alone, whatever those runs hold.
+TEST(BandSchedulerAside, AnotherThreadsRunsLeaveThemAlone)
+{
+    std::atomic<int> made{0};
+    BandScheduler::Aside aside(8, [&](int) { ++made; });
+    std::thread other([] {
+        for (int round = 0; round < 50; ++round)
+            BandScheduler::run(BandScheduler::threadCount() * 2, [](int) { std::this_thread::yield(); });
+    });
+    other.join();
+    EXPECT_EQ(made.load(), 0);
+    aside.wait();
+    EXPECT_EQ(made.load(), 8);
+}
+
 } // namespace
 } // namespace korvel
