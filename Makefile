@@ -30,9 +30,9 @@ sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1 ./scripts/run-tests $(ASAN_BUILD)
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_SANITIZE=thread $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(TSAN_BUILD) --target korvel_render_tests korvel_canvas_tests
+	cmake --build $(TSAN_BUILD) --target korvel_platform_tests korvel_render_tests korvel_canvas_tests
 	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan.supp" \
-	  ./scripts/run-tests $(TSAN_BUILD) -L "render|canvas"
+	  ./scripts/run-tests $(TSAN_BUILD) -L "platform|render|canvas"
 
 bench: deps
 	KORVEL_EXTRA_PACKAGES=librsvg2-bin ./scripts/install-deps

@@ -37,9 +37,9 @@ TEST(BandSchedulerAside, EachCallIsMadeOnce)
     }
 }
 
-// A run whose caller has made its own calls and waits for a worker's makes
-// the calls set aside meanwhile. The worker's call here ends only once they
-// are made, so a caller that merely waited would hold it up for good.
+// A run's caller whose workers are still on its calls makes the calls set
+// aside meanwhile. A worker's call here ends only once they are made, so a
+// caller that merely waited would hold it up for good.
 TEST(BandSchedulerAside, TheCallerOfARunMakesThemWhileItsWorkersFinish)
 {
     if (BandScheduler::threadCount() < 2)
@@ -52,7 +52,8 @@ TEST(BandSchedulerAside, TheCallerOfARunMakesThemWhileItsWorkersFinish)
         ++made;
     });
     std::atomic<bool> workerStarted{false};
-    bool workerSawThemMade = false;
+    // Both calls may go to workers, the caller taking none of its own.
+    std::atomic<bool> workersSawThemMade{true};
     BandScheduler::run(2, [&](int) {
         if (std::this_thread::get_id() == caller) {
             while (!workerStarted)
@@ -64,9 +65,11 @@ TEST(BandSchedulerAside, TheCallerOfARunMakesThemWhileItsWorkersFinish)
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (made < 3 && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::yield();
-        workerSawThemMade = made == 3;
+        if (made != 3)
+            workersSawThemMade = false;
     });
-    EXPECT_TRUE(workerSawThemMade);
+    EXPECT_TRUE(workerStarted);
+    EXPECT_TRUE(workersSawThemMade);
     EXPECT_FALSE(madeElsewhere);
     aside.wait();
     EXPECT_EQ(made.load(), 3);
