@@ -260,7 +260,9 @@ struct Minimap {
         view.resize(164, 100);
         frame();
     }
-    void frame() { view.render(&target); }
+    // Its panel leaves every pixel to it: no background is painted under
+    // it, here either.
+    void frame() { view.render(&target, {}, {}, QWidget::DrawChildren); }
 
     Scene scene;
     AppState appState;
