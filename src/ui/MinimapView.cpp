@@ -35,6 +35,12 @@ QPainterPath roundedShape(QSize size)
     return shape;
 }
 
+// The device pixels that cover `logical` at `ratio`.
+QRect devicePixels(const QRect& logical, qreal ratio)
+{
+    return QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toAlignedRect();
+}
+
 // QRectF's own comparison is fuzzy.
 bool same(const QRectF& a, const QRectF& b)
 {
@@ -319,7 +325,7 @@ void MinimapView::composeAhead()
     QImage& pixels = frame();
     QRegion area;
     for (const QRect& r : std::as_const(m_panned))
-        area += QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+        area += devicePixels(r, ratio);
     area &= pixels.rect();
     const Composition c = composition();
     // In bands of rows, so that a caller of a run that takes one waits
@@ -364,7 +370,7 @@ void MinimapView::paintEvent(QPaintEvent* event)
         asked = direct->area();
     } else {
         for (const QRect& r : event->region())
-            asked += QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+            asked += devicePixels(r, ratio);
     }
     const bool composed = ahead && (asked - ahead->area).isEmpty() && sameLook(ahead->composition.layers, now.layers)
         && sameLook(ahead->composition.boxes, now.boxes) && sameLook(ahead->composition.outline, now.outline);
@@ -382,8 +388,7 @@ void MinimapView::paintEvent(QPaintEvent* event)
             MinimapCompositor::compose(MinimapCompositor::rowsOf(pixels), asked, now.layers, now.boxes, now.outline);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& area : event->region())
-            painter.drawImage(QRectF(area), pixels,
-                              QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+            painter.drawImage(QRectF(area), pixels, QRectF(devicePixels(area, ratio)));
     }
     m_boundsShown = now.bounds;
     m_boxesShown = now.boxesPlace;
