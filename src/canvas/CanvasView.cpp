@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <utility>
 
@@ -478,6 +479,11 @@ void CanvasView::paintEvent(QPaintEvent* event)
     const QRect band = rubberBandRect();
     const QRegion overlaid = QRegion(overlay) + band;
     const QRegion overdrawn = toWindow ? overdrawnArea(overlaid) : QRegion();
+    QList<Shadow> shadowsElsewhere;
+    if (!toWindow)
+        std::copy_if(m_shadows.begin(), m_shadows.end(), std::back_inserter(shadowsElsewhere),
+                     [](const Shadow& shadow) { return !shadow.windowOnly; });
+    const QList<Shadow>& shadows = toWindow ? m_shadows : shadowsElsewhere;
     // The pans since the last paint: the kept pixels move where the view
     // took them, except onto what something else paints over now; the
     // paint below fills the rest of what it was asked for.
@@ -498,8 +504,8 @@ void CanvasView::paintEvent(QPaintEvent* event)
             // of the areas asked for, device pixel for device pixel, from
             // where the layer keeps each tile of them, and lays the shadows
             // over those where the overlay does not draw.
-            const QList<PaintedPixels::Layer> layers = shadowLayers(m_shadows, ratio, overlaid);
-            if (layers.size() == m_shadows.size())
+            const QList<PaintedPixels::Layer> layers = shadowLayers(shadows, ratio, overlaid);
+            if (layers.size() == shadows.size())
                 shadowsLeft &= overlaid;
             pixels->paint(movedPixels, moved,
                 [&](PaintedPixels& into, const QRect& device) {
@@ -546,7 +552,7 @@ void CanvasView::paintEvent(QPaintEvent* event)
     if (const std::optional<QRectF> banded = rubberBand())
         SelectionOverlay::drawRubberBand(painter, *banded, view.zoom);
     m_bandShown = band;
-    paintShadows(painter, shadowsLeft, pixels);
+    paintShadows(painter, shadows, shadowsLeft, pixels);
     // A pan asked for all that shows, so nothing older than this paint is
     // left; a scaled preview keeps nothing.
     if (!toWindow)
@@ -570,13 +576,14 @@ void CanvasView::setShadows(QList<Shadow> shadows)
     invalidate(before + m_shadowArea);
 }
 
-void CanvasView::paintShadows(QPainter& painter, const QRegion& region, std::optional<PaintedPixels>& pixels) const
+void CanvasView::paintShadows(QPainter& painter, const QList<Shadow>& shadows, const QRegion& region,
+                              std::optional<PaintedPixels>& pixels) const
 {
     // Plain copies of the rectangles asked for within each shadow's area: a
     // clip would send the whole picture through the slower general path.
     painter.resetTransform();
     const OneRectClip clip(painter, devicePixelRatioF());
-    for (const Shadow& shadow : m_shadows) {
+    for (const Shadow& shadow : shadows) {
         const qreal ratio = shadow.picture.devicePixelRatio();
         if (pixels && laysDirectly(shadow, devicePixelRatioF())) {
             const QPoint at = shadow.at * int(ratio);

@@ -66,10 +66,11 @@ public:
     // points on its longer side; the select tool is active afterwards.
     void insertImage(QPointF world);
 
-    // A soft shadow of something floating over the canvas, or the
-    // antialiased rim of it, painted by the canvas over its own frame: it
-    // stays where it is while the drawing pans under it, and costs no
-    // widget of its own at each pan step.
+    // A soft shadow of something floating over the canvas, the
+    // antialiased rim of it, or the items of a bar with nothing behind
+    // them, painted by the canvas over its own frame: it stays where it is
+    // while the drawing pans under it, and costs no widget of its own at
+    // each pan step.
     struct Shadow {
         // Where the picture's top left lies in the view.
         QPoint at;
@@ -77,6 +78,9 @@ public:
         // The view pixels the picture colours that nothing opaque above
         // the canvas hides; only those are painted.
         QRegion area;
+        // Laid in the window's pixels only: in any other paint (a grab) the
+        // widget it belongs to paints it itself.
+        bool windowOnly = false;
     };
     // Replaces the shadows; they are painted in this order.
     void setShadows(QList<Shadow> shadows);
@@ -152,9 +156,10 @@ private:
     QRect rubberBandRect() const;
     // The view pixels that cover the layer's device pixels `device`.
     QRegion viewRegion(const QRegion& device) const;
-    // Lays the shadows over what `region` painted, in view pixels, straight
+    // Lays `shadows` over what `region` painted, in view pixels, straight
     // into `pixels` when there are such.
-    void paintShadows(QPainter& painter, const QRegion& region, std::optional<PaintedPixels>& pixels) const;
+    void paintShadows(QPainter& painter, const QList<Shadow>& shadows, const QRegion& region,
+                      std::optional<PaintedPixels>& pixels) const;
 
     Scene& m_scene;
     AppState& m_appState;

@@ -54,6 +54,7 @@ CanvasScreen::CanvasScreen(Scene& scene, AppState& appState, History& history, F
     });
     for (FloatingCard* card : cards())
         connect(card, &FloatingCard::shownChanged, this, &CanvasScreen::castShadows);
+    connect(m_titleBar, &TitleBar::itemsChanged, this, &CanvasScreen::castShadows);
     m_canvas->installEventFilter(this);
     placeBars();
 }
@@ -168,7 +169,10 @@ std::array<FloatingCard*, 3> CanvasScreen::cards() const
 
 void CanvasScreen::castShadows()
 {
-    // The rims after all shadows: each card lies over every shadow.
+    // The rims after all shadows: each card lies over every shadow. The
+    // title bar's items last: they lie over everything, with nothing behind
+    // them, so the canvas lays them in the same pass as it paints what lies
+    // under them, and a pan step paints no bar of their own.
     QList<CanvasView::Shadow> shadows;
     QList<CanvasView::Shadow> rims;
     for (FloatingCard* card : cards())
@@ -176,6 +180,10 @@ void CanvasScreen::castShadows()
             shadows.append(card->shadow());
             rims.append(card->rim());
         }
+    const bool barShown = !m_titleBar->isHidden();
+    if (barShown)
+        rims.append(m_titleBar->items());
+    m_titleBar->setLaidBeneath(barShown);
     m_canvas->setShadows(shadows + rims);
 }
 

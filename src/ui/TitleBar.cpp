@@ -6,12 +6,14 @@
 #include "editor/AppState.h"
 #include "ui/KeptTextFont.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
@@ -55,7 +57,7 @@ TitleBar::TitleBar(AppState& appState, Scene& scene, FileDialogs& dialogs, QWidg
     m_spin.setInterval(80);
     connect(&m_spin, &QTimer::timeout, this, [this] {
         m_spinnerAngle = (m_spinnerAngle + 30) % 360;
-        update(m_layout.share);
+        refresh(m_layout.share);
     });
 
     for (auto signal : {&AppState::customDocumentNameChanged, &AppState::currentFileURLChanged})
@@ -155,7 +157,7 @@ void TitleBar::setHasUnseenNews(bool unseen)
     if (unseen == m_hasUnseenNews)
         return;
     m_hasUnseenNews = unseen;
-    update(m_layout.bell);
+    refresh(m_layout.bell);
 }
 
 void TitleBar::setIsSharing(bool sharing)
@@ -260,7 +262,7 @@ void TitleBar::mousePressEvent(QMouseEvent* event)
     }
     m_pressed = item;
     m_pressedOver = true;
-    update(itemRect(*item));
+    refresh(itemRect(*item));
 }
 
 void TitleBar::mouseMoveEvent(QMouseEvent* event)
@@ -272,7 +274,7 @@ void TitleBar::mouseMoveEvent(QMouseEvent* event)
     const bool over = itemAt(event->position().toPoint()) == m_pressed;
     if (over != m_pressedOver) {
         m_pressedOver = over;
-        update(itemRect(*m_pressed));
+        refresh(itemRect(*m_pressed));
     }
 }
 
@@ -284,13 +286,16 @@ void TitleBar::mouseReleaseEvent(QMouseEvent* event)
     }
     const Item pressed = *m_pressed;
     m_pressed.reset();
-    update(itemRect(pressed));
+    refresh(itemRect(pressed));
     if (itemAt(event->position().toPoint()) == pressed)
         click(pressed);
 }
 
 bool TitleBar::event(QEvent* event)
 {
+    // Whoever lays the items beneath the bar learns that they come or go.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        emit itemsChanged();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (itemAt(help->pos()) == Item::Name) {
@@ -322,7 +327,7 @@ void TitleBar::changeEvent(QEvent* event)
     // A new appearance arrives as a new application palette; the look
     // resolves its colours when painted.
     if (event->type() == QEvent::PaletteChange)
-        update();
+        refresh(rect());
 }
 
 void TitleBar::resizeEvent(QResizeEvent* event)
@@ -356,7 +361,7 @@ void TitleBar::relayout()
     m_layout = TitleBarLayout::place(sizes(), size(), groupSpacing());
     m_nameField->setGeometry(m_layout.name);
     setMask(QRegion(m_layout.nameGroup) + QRegion(m_layout.actionGroup));
-    update();
+    refresh(rect());
 }
 
 TitleBarLook TitleBar::look() const
@@ -379,17 +384,38 @@ TitleBarLook TitleBar::look() const
     return look;
 }
 
-void TitleBar::paintEvent(QPaintEvent* event)
+void TitleBar::refresh(const QRect& area)
+{
+    update(area);
+    emit itemsChanged();
+}
+
+const QImage& TitleBar::picture()
 {
     const std::pair now{look(), m_layout};
+    return m_picture.picture(now, size(), devicePixelRatioF(),
+                             [&](QPainter& painter) { now.first.paint(painter, now.second); });
+}
+
+CanvasView::Shadow TitleBar::items()
+{
+    return {pos(), picture(), mask().translated(pos()), true};
+}
+
+void TitleBar::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    // In the window the canvas has laid the items over its own pixels,
+    // which Qt paints before the bar's wherever the bar is painted.
+    QBackingStore* store = backingStore();
+    if (m_laidBeneath && store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice())
+        return;
+    const QImage& picture = this->picture();
     const qreal ratio = devicePixelRatioF();
-    const QImage& picture
-        = m_picture.picture(now, size(), ratio, [&](QPainter& painter) { now.first.paint(painter, now.second); });
     // The bar lies over the canvas with nothing behind its items, so every
     // canvas frame lays it again: straight into the window's pixels when
     // they can be reached, as the painter's blend within the mask's
     // rectangles costs a few times more.
-    QPainter painter(this);
     if (std::optional<PaintedPixels> direct = PaintedPixels::of(painter, event->region(), ratio);
         direct && PaintedPixels::laysOver(picture)) {
         for (const QRect& device : direct->area())

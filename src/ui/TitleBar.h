@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/CanvasView.h"
 #include "ui/CachedPicture.h"
 #include "ui/Color.h"
 #include "ui/TitleBarLayout.h"
@@ -88,7 +89,16 @@ public:
 
     QSize sizeHint() const override;
 
+    // The items as a picture laid over the canvas, in the parent's
+    // coordinates; they look as the bar paints them now.
+    CanvasView::Shadow items();
+    // Whether the canvas beneath lays the items: the bar then leaves the
+    // window's pixels to it, and paints itself only elsewhere (a grab).
+    void setLaidBeneath(bool laid) { m_laidBeneath = laid; }
+
 signals:
+    // The items look otherwise, lie elsewhere, or came or went.
+    void itemsChanged();
     void isRenamingChanged();
     void showWhatsNewChanged();
     // The news popover was opened: the news it shows count as seen.
@@ -114,6 +124,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Repaints `area` of the items, which changed.
+    void refresh(const QRect& area);
+    // The items as they look now.
+    const QImage& picture();
     void buildMenus();
     void setRenaming(bool renaming);
     void refreshName();
@@ -156,6 +170,7 @@ private:
     QFont m_shareFont;
     TitleBarLayout m_layout;
     CachedPicture<std::pair<TitleBarLook, TitleBarLayout>, QImage> m_picture;
+    bool m_laidBeneath = false;
 
     QLineEdit* m_nameField = nullptr;
     QMenu* m_exportMenu = nullptr;

@@ -116,12 +116,13 @@ TEST_F(CanvasScreenRepaintTest, ShadowsStayUnderTheCardsWhileTheCanvasPans)
     const QImage shown = onScreen();
 
     const QList<FloatingCard*> cards{w.screen.toolbar(), w.screen.bottomBar(), w.screen.minimapPanel()};
-    const QList<CanvasView::Shadow> shadows = canvas.shadows();
-    // Each card's shadow, then each card's rim.
-    ASSERT_EQ(shadows.size(), 2 * cards.size());
+    // Each card's shadow, then each card's rim, then the title bar's items,
+    // which stay.
+    const QList<CanvasView::Shadow> shadows = canvas.shadows().mid(0, 2 * cards.size());
+    ASSERT_EQ(canvas.shadows().size(), 2 * cards.size() + 1);
     for (FloatingCard* card : cards)
         card->hide();
-    EXPECT_TRUE(canvas.shadows().isEmpty());
+    EXPECT_EQ(canvas.shadows().size(), 1);
     QImage expected = onScreen().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (FloatingCard* card : cards)
         card->show();
@@ -161,21 +162,16 @@ TEST_F(CanvasScreenRepaintTest, TheMinimapShowsWhatItsPaintingThroughThePainterG
     w.windowMouse(QEvent::MouseButtonRelease, at);
 }
 
-// The title bar is laid straight into the window's pixels over the panned
-// canvas: they are the canvas's, shown without the bar, with the bar's
-// items laid over them by the painter.
+// The canvas lays the title bar's items over its own pixels as it paints
+// them: after pan steps and after the items change, the window shows the
+// canvas as it shows without the bar, with the bar's items laid over it by
+// the painter.
 TEST_F(CanvasScreenRepaintTest, TheTitleBarLiesOverTheCanvasAsThePainterLaysIt)
 {
     QWidget& bar = *w.screen.titleBar();
     const QRect place(bar.mapTo(&w.screen, QPoint(0, 0)), bar.size());
-    w.appState.setActiveTool(ToolType::hand);
-    QPoint at(700, 450);
-    w.windowMouse(QEvent::MouseButtonPress, at);
-    for (const QPoint step : {QPoint(40, 0), QPoint(0, -90), QPoint(-310, 120)}) {
-        test::PaintedRegion painted(bar);
-        const QImage shown = pointerStep(at, step).copy(place);
-        const QString what = stepName(step);
-        EXPECT_GT(painted.paints, 0) << qPrintable(what);
+    const auto expectBarOver = [&](const QImage& window, const QString& what) {
+        const QImage shown = window.copy(place);
         // Into pixels the bar cannot reach, so that the painter lays them.
         QImage items(bar.size(), QImage::Format_ARGB32);
         items.fill(Qt::transparent);
@@ -186,8 +182,28 @@ TEST_F(CanvasScreenRepaintTest, TheTitleBarLiesOverTheCanvasAsThePainterLaysIt)
         bar.show();
         QPainter(&expected).drawImage(QPointF(0, 0), items);
         EXPECT_EQ(test::largestChannelDifference(shown, expected), 0) << qPrintable(what);
-    }
+    };
+    w.appState.setActiveTool(ToolType::hand);
+    QPoint at(700, 450);
+    w.windowMouse(QEvent::MouseButtonPress, at);
+    for (const QPoint step : {QPoint(40, 0), QPoint(0, -90), QPoint(-310, 120)})
+        expectBarOver(pointerStep(at, step), stepName(step));
     w.windowMouse(QEvent::MouseButtonRelease, at);
+    w.appState.setCustomDocumentName(QStringLiteral("A much longer name for the drawing"));
+    expectBarOver(onScreen(), QStringLiteral("renamed"));
+    w.appState.setHasUnsavedChanges(true);
+    expectBarOver(onScreen(), QStringLiteral("unsaved"));
+}
+
+// In a grab the bar paints its items itself and the canvas leaves them out,
+// so they are laid once, as in the window.
+TEST_F(CanvasScreenRepaintTest, AGrabShowsTheTitleBarAsTheWindowDoes)
+{
+    QWidget& bar = *w.screen.titleBar();
+    const QRect place(bar.mapTo(&w.screen, QPoint(0, 0)), bar.size());
+    const QImage window = onScreen().copy(place);
+    const QImage grabbed = w.screen.grab().toImage().copy(place);
+    EXPECT_EQ(test::largestChannelDifference(window, grabbed), 0);
 }
 
 // Zoomed out, the view reaches past the drawing, so each pan step moves the

@@ -245,16 +245,17 @@ TEST(CanvasScreenTest, TheCanvasShowsTheShadowsOfTheShownCardsOnly)
     };
     const auto darker = [](QRgb a, QRgb b) { return qGray(a) < qGray(b); };
 
+    // Each card's shadow and rim, and the title bar's items.
     QImage image = shown();
-    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 3);
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 3 + 1);
     EXPECT_TRUE(darker(image.pixel(under), image.pixel(clear)));
     card.hide();
     image = shown();
-    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 2);
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 2 + 1);
     EXPECT_EQ(image.pixel(under), image.pixel(clear));
     card.show();
     image = shown();
-    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 3);
+    EXPECT_EQ(w.screen.canvas()->shadows().size(), 2 * 3 + 1);
     EXPECT_TRUE(darker(image.pixel(under), image.pixel(clear)));
 }
 
