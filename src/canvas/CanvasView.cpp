@@ -25,12 +25,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace korvel {
@@ -470,8 +469,7 @@ void CanvasView::paintEvent(QPaintEvent* event)
     std::optional<PaintedPixels> pixels = PaintedPixels::of(painter, event->region(), ratio);
     // A paint into something else (a grab) leaves the window's pixels and
     // what is known of them as they are.
-    QBackingStore* store = backingStore();
-    const bool toWindow = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+    const bool toWindow = PaintedPixels::paintsWindow(painter, *this);
     const QPoint moved = toWindow ? std::exchange(m_unpaintedMove, QPoint()) : QPoint();
     // What the overlay and the rubber band draw, worked out once for the
     // whole paint.
@@ -567,13 +565,29 @@ void CanvasView::paintEvent(QPaintEvent* event)
 
 void CanvasView::setShadows(QList<Shadow> shadows)
 {
-    const QRegion before = m_shadowArea;
+    // Only where a shadow changed is painted again: the title bar's items
+    // change with every press on them, the cards' shadows seldom.
+    const auto same = [](const Shadow& a, const Shadow& b) {
+        return a.at == b.at && a.area == b.area && a.picture.cacheKey() == b.picture.cacheKey()
+            && a.windowOnly == b.windowOnly;
+    };
+    QRegion changed;
+    for (qsizetype i = 0; i < std::max(m_shadows.size(), shadows.size()); ++i) {
+        const bool before = i < m_shadows.size();
+        const bool after = i < shadows.size();
+        if (before && after && same(m_shadows[i], shadows[i]))
+            continue;
+        if (before)
+            changed += m_shadows[i].area;
+        if (after)
+            changed += shadows[i].area;
+    }
     m_shadows = std::move(shadows);
     // Kept rather than joined at each pan step: the shadows change only here.
     m_shadowArea = QRegion();
     for (const Shadow& shadow : m_shadows)
         m_shadowArea += shadow.area;
-    invalidate(before + m_shadowArea);
+    invalidate(changed);
 }
 
 void CanvasView::paintShadows(QPainter& painter, const QList<Shadow>& shadows, const QRegion& region,

@@ -3,10 +3,12 @@
 #include "platform/BandScheduler.h"
 #include "render/CoverageBlend.h"
 
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
 #include <QVarLengthArray>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -93,6 +95,12 @@ std::optional<PaintedPixels> PaintedPixels::of(const QPainter& painter, const QR
     if (!systemClip.isEmpty())
         inImage &= systemClip;
     return PaintedPixels(*image, offset, r, inImage.translated(-offset));
+}
+
+bool PaintedPixels::paintsWindow(const QPainter& painter, const QWidget& widget)
+{
+    QBackingStore* store = widget.backingStore();
+    return store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
 }
 
 QRegion PaintedPixels::within(const QRegion& logical) const

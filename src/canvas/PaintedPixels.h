@@ -9,6 +9,7 @@
 #include <optional>
 
 class QPainter;
+class QWidget;
 
 namespace korvel {
 
@@ -25,6 +26,9 @@ public:
     // nothing when they cannot be written directly: another device or
     // pixel format, a transform other than the ratio and a whole offset.
     static std::optional<PaintedPixels> of(const QPainter& painter, const QRegion& area, qreal ratio);
+    // Whether `painter`, begun on `widget`, paints the window's own pixels
+    // (its backing store) rather than those of a grab.
+    static bool paintsWindow(const QPainter& painter, const QWidget& widget);
 
     // The painted area in the widget's device pixels, within the image and
     // the painter's clip.

@@ -92,10 +92,9 @@ QRect BoxRaster::refresh(QImage& image, double opacity)
 
 void BoxRaster::paint(QImage& out, double opacity, const QRect& area) const
 {
-    const double layer = opacity;
-    // A pixel covered by n whole layers and a part f of one more lets
-    // (1 - layer)^n (1 - layer f) of what lies under it through.
-    const double through = std::log2(std::max(1e-6, 1 - layer));
+    // A pixel covered by n whole layers of `opacity` and a part f of one
+    // more lets (1 - opacity)^n (1 - opacity f) of what lies under it through.
+    const double through = std::log2(std::max(1e-6, 1 - opacity));
     // Summing is cheap; turning coverage into opacity is not, so only the
     // pixels of the area are worked out.
     std::vector<double> column(size_t(area.right() + 1), 0.0);
@@ -111,7 +110,7 @@ void BoxRaster::paint(QImage& out, double opacity, const QRect& area) const
             const double k = std::max(0.0, running);
             const double whole = std::floor(k + 1e-6);
             const double part = std::max(0.0, k - whole);
-            const double alpha = k < 1e-4 ? 0 : 1 - std::exp2(through * whole) * (1 - layer * part);
+            const double alpha = k < 1e-4 ? 0 : 1 - std::exp2(through * whole) * (1 - opacity * part);
             line[x] = uchar(alpha * 255 + 0.5);
         }
     }

@@ -6,14 +6,12 @@
 #include "editor/AppState.h"
 #include "ui/KeptTextFont.h"
 
-#include <QBackingStore>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
@@ -325,7 +323,7 @@ void TitleBar::changeEvent(QEvent* event)
         relayout();
     }
     // A new appearance arrives as a new application palette; the look
-    // resolves its colours when painted.
+    // resolves its colours when the picture is made.
     if (event->type() == QEvent::PaletteChange)
         refresh(rect());
 }
@@ -407,15 +405,12 @@ void TitleBar::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // In the window the canvas has laid the items over its own pixels,
     // which Qt paints before the bar's wherever the bar is painted.
-    QBackingStore* store = backingStore();
-    if (m_laidBeneath && store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice())
+    if (m_laidBeneath && PaintedPixels::paintsWindow(painter, *this))
         return;
     const QImage& picture = this->picture();
     const qreal ratio = devicePixelRatioF();
-    // The bar lies over the canvas with nothing behind its items, so every
-    // canvas frame lays it again: straight into the window's pixels when
-    // they can be reached, as the painter's blend within the mask's
-    // rectangles costs a few times more.
+    // Straight into the pixels when they can be reached, as the painter's
+    // blend within the mask's rectangles costs a few times more.
     if (std::optional<PaintedPixels> direct = PaintedPixels::of(painter, event->region(), ratio);
         direct && PaintedPixels::laysOver(picture)) {
         for (const QRect& device : direct->area())

@@ -31,9 +31,10 @@ class Scene;
 // the canvas underneath. No item has a keyboard shortcut; the menu bar owns
 // them.
 //
-// The bar lies over the canvas with nothing behind its items, so the window
-// paints it again at every canvas frame. It is one widget that paints all
-// its items from one kept picture: each child widget would cost the window
+// The bar lies over the canvas with nothing behind its items, so they are
+// laid again at every canvas frame. It is one widget whose items are one
+// kept picture, which the canvas lays in the window in the pass that paints
+// what lies under them (items()); each child widget would cost the window
 // its own pass of regions, paint event and painter set-up per frame. Its
 // only child is the rename field, shown in the name's place while renaming.
 class TitleBar : public QWidget {
